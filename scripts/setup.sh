@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what Trailfire needs from Debian's packages, configures and builds.
+#   scripts/setup.sh play [GAME OPTIONS...]   release build, then plays
+#   scripts/setup.sh test                     sanitizer build, then runs every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(g++ cmake ninja-build pkg-config
+          libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libspdlog-dev libfmt-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
+          libegl-mesa0 libgl1-mesa-dri libegl-dev fonts-dejavu-core xvfb xauth)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+mode="${1:-play}"
+shift || true
+case "$mode" in
+    play)
+        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRAILFIRE_TESTS=OFF >/dev/null
+        cmake --build build/release -j "$jobs" --target trailfire
+        exec build/release/trailfire "$@"
+        ;;
+    test)
+        cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_SANITIZE=ON -DTRAILFIRE_BENCH=OFF >/dev/null
+        cmake --build build/test -j "$jobs"
+        export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+        ctest --test-dir build/test -j "$jobs" --output-on-failure
+        ;;
+    bench)
+        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+        cmake --build build/release -j "$jobs"
+        build/release/tests/trailfire_bench "$@"
+        ;;
+    *)
+        echo "usage: scripts/setup.sh play|test|bench [options]" >&2
+        exit 2
+        ;;
+esac

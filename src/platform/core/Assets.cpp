@@ -1,0 +1,81 @@
+#include "platform/core/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Reflection.h"
+
+namespace tf {
+namespace {
+std::map<std::string, Assets::Loader>& loaders() {
+    static std::map<std::string, Assets::Loader> l;
+    return l;
+}
+}  // namespace
+
+void Assets::register_kind(const std::string& kind, Loader loader) { loaders()[kind] = std::move(loader); }
+
+Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::shared_ptr<void> Assets::get(const std::string& kind, const std::string& path) {
+    auto key = std::make_pair(kind, path);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto l = loaders().find(kind);
+    if (l == loaders().end()) throw SceneError("", "", "unknown asset kind '" + kind + "'");
+    auto asset = l->second(*this, path);
+    cache_[key] = asset;
+    return asset;
+}
+
+bool Assets::loaded(const std::string& kind, const std::string& path) const { return cache_.count({kind, path}) != 0; }
+
+std::map<std::string, std::shared_ptr<void>> Assets::of_kind(const std::string& kind) const {
+    std::map<std::string, std::shared_ptr<void>> out;
+    for (const auto& [k, v] : cache_)
+        if (k.first == kind) out[k.second] = v;
+    return out;
+}
+
+std::filesystem::path Assets::resolve(const std::string& relative, std::string* why) const {
+    auto refuse = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return std::filesystem::path();
+    };
+    if (relative.empty()) return refuse("an empty asset path");
+    std::filesystem::path p(relative);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
+        return refuse("asset path '" + relative + "' is absolute; paths are relative to assets/");
+    std::filesystem::path norm = p.lexically_normal();
+    for (const auto& part : norm)
+        if (part == "..") return refuse("asset path '" + relative + "' points outside assets/");
+    return root_ / norm;
+}
+
+nlohmann::json Assets::read_json(const std::string& relative) const {
+    std::string why;
+    std::filesystem::path full = resolve(relative, &why);
+    if (full.empty()) throw SceneError(relative, "/", why);
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw SceneError(relative, "/", "cannot open " + full.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The byte offset is the useful part; turn it into a line and column.
+        std::string text = ss.str();
+        std::size_t pos = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        int line = 1, col = 1;
+        for (std::size_t i = 0; i < pos; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        throw SceneError(relative, "/", "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col));
+    }
+}
+
+}  // namespace tf

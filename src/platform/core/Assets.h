@@ -1,0 +1,46 @@
+#pragma once
+// Shared assets (materials, textures, sound clips, templates...). An asset is loaded once per app
+// run from a path under assets/ and shared by every scene; it survives scene loads, so a change
+// made to it (a texture set on a material) lasts for the rest of the run.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tf {
+
+class Assets {
+public:
+    // A loader makes an asset of one kind from its path (relative to assets/, checked) or, when no
+    // file exists, from the path's name alone (generated assets). It throws SceneError on bad data.
+    using Loader = std::function<std::shared_ptr<void>(Assets&, const std::string& path)>;
+    static void register_kind(const std::string& kind, Loader loader);
+
+    explicit Assets(std::filesystem::path root);
+
+    // Loads (or returns the already loaded) asset of `kind` at `path`. Throws SceneError.
+    std::shared_ptr<void> get(const std::string& kind, const std::string& path);
+    template <class T>
+    std::shared_ptr<T> get(const std::string& kind, const std::string& path) {
+        return std::static_pointer_cast<T>(get(kind, path));
+    }
+    bool loaded(const std::string& kind, const std::string& path) const;
+    // Every loaded asset of one kind, by path.
+    std::map<std::string, std::shared_ptr<void>> of_kind(const std::string& kind) const;
+
+    // Resolves a path under the assets folder; refuses absolute paths and paths that climb out.
+    // Returns an empty path (and sets why) when refused.
+    std::filesystem::path resolve(const std::string& relative, std::string* why = nullptr) const;
+    // Reads a JSON file under assets/; throws SceneError naming the file and the parse position.
+    nlohmann::json read_json(const std::string& relative) const;
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> cache_;
+};
+
+}  // namespace tf

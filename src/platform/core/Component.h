@@ -1,0 +1,90 @@
+#pragma once
+// The base of every behaviour attached to a scene object. The engine calls the lifecycle hooks at
+// fixed moments of the frame (see docs/ENGINE.md); physics calls the trigger and contact hooks.
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Sequence.h"
+
+namespace tf {
+
+class SceneObject;
+class Collider;
+struct Contact;
+struct TypeInfo;
+
+const TypeInfo& type_info_for(std::type_index type, const char* fallback_name);
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    SceneObject* object_ptr() const { return object_; }
+    const TypeInfo& type() const { return *type_; }
+    const std::string& class_name() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled, on an object active in the scene, and its activation has run.
+    bool active_and_enabled() const { return activated_; }
+    bool destroyed() const { return destroyed_; }
+    const AnchorPtr& anchor() const { return anchor_; }
+
+    // Delayed call by name: runs the registered operation `op` of this component after `seconds` of
+    // game time, even if the object is inactive or the component disabled by then. Only the
+    // component's destruction cancels it.
+    void call_later(std::string_view op, float seconds);
+    bool is_call_pending(std::string_view op) const;
+
+    // Starts a timed sequence owned by this component; it runs at once up to its first wait.
+    // It ends without running its rest when the component is deactivated or destroyed.
+    void start_sequence(Sequence seq);
+    void stop_sequences();
+
+    // Lifecycle hooks.
+    virtual void on_create() {}
+    virtual void on_activate() {}
+    virtual void on_first_frame() {}
+    virtual void on_frame() {}
+    virtual void on_late_frame() {}
+    virtual void on_deactivate() {}
+    virtual void on_destroy() {}
+    // Physics hooks; delivered even while the component is disabled (never on an inactive object).
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_trigger_stay(Collider& /*other*/) {}
+    virtual void on_trigger_leave(Collider& /*other*/) {}
+    virtual void on_contact(const Contact& /*contact*/) {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class Cloner;
+    friend class SceneLoader;
+    friend class ObjectReader;
+
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    AnchorPtr anchor_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool activated_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;     // destruction requested or done: invisible to lookups
+    bool in_update_list_ = false;
+    unsigned long long created_frame_ = 0;
+    int running_sequences_ = 0;
+};
+
+// Downcast of a component handle; empty when the target is not a T.
+template <class T>
+Ref<T> ref_cast(const Ref<Component>& r) {
+    return Ref<T>(dynamic_cast<T*>(r.get()));
+}
+
+}  // namespace tf

@@ -1,0 +1,49 @@
+#pragma once
+// Keyboard, pointer and gamepad state for one frame. The window (or the scenario runner) feeds raw
+// state in with set_key/set_pointer...; the engine calls begin_frame at the start of each frame,
+// which turns the raw state into this frame's held / went-down / went-up answers.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <glm/glm.hpp>
+
+namespace tf {
+
+class Input {
+public:
+    // Keys by lowercase name: "a".."z", "0".."9", "space", "escape", "return", "left", "right",
+    // "up", "down", "lshift", "f1".. etc.
+    void set_key(std::string_view key, bool down);
+    bool key(std::string_view key) const;        // held
+    bool key_down(std::string_view key) const;   // went down this frame
+    bool key_up(std::string_view key) const;     // went up this frame
+
+    // Gamepad buttons ("a", "b", "x", "y", "start", "back", "lb", "rb", "dpad_left"...) and axes
+    // ("left_x", "left_y", "right_x", "right_y", "trigger_left", "trigger_right"), -1..1.
+    void set_button(std::string_view button, bool down);
+    bool button(std::string_view button) const;
+    bool button_down(std::string_view button) const;
+    void set_axis(std::string_view axis, float value);
+    float axis(std::string_view axis) const;
+
+    // Pointer (mouse or first touch), in window pixels with the origin at the top left.
+    void set_pointer(glm::vec2 position, bool down);
+    glm::vec2 pointer_position() const { return pointer_; }
+    bool pointer_held() const { return pointer_now_; }
+    bool pointer_went_down() const { return pointer_now_ && !pointer_before_; }
+    bool pointer_went_up() const { return !pointer_now_ && pointer_before_; }
+
+    void begin_frame();
+    void clear();
+
+private:
+    std::unordered_set<std::string> raw_keys_, held_, before_;
+    std::unordered_set<std::string> raw_buttons_, buttons_, buttons_before_;
+    std::unordered_map<std::string, float> axes_;
+    glm::vec2 pointer_{0.0f};
+    bool pointer_raw_ = false, pointer_now_ = false, pointer_before_ = false;
+};
+
+}  // namespace tf

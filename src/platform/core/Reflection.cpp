@@ -1,0 +1,177 @@
+#include "platform/core/Reflection.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace tf {
+
+SceneError::SceneError(std::string f, std::string p, std::string w)
+    : std::runtime_error(f.empty() ? w : f + " at " + (p.empty() ? "/" : p) + ": " + w),
+      file(std::move(f)),
+      pointer(std::move(p)),
+      problem(std::move(w)) {}
+
+std::string json_kind(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned: return "an integer";
+        case json::value_t::number_float: return "a number";
+        case json::value_t::string: return "a text";
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        default: return "an unusable value";
+    }
+}
+
+template <int N>
+glm::vec<N, float> read_vec(const json& j, LoadContext& ctx, const std::string& ptr) {
+    glm::vec<N, float> v(0.0f);
+    if constexpr (N == 4) {
+        if (j.is_string()) {
+            std::string s = j.get<std::string>();
+            auto hex = [&](std::size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+            bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                      s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+            if (!ok) ctx.fail(ptr, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+            v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+            return v;
+        }
+    }
+    if (!j.is_array() || j.size() != static_cast<std::size_t>(N))
+        ctx.fail(ptr, "expected a list of " + std::to_string(N) + " numbers, got " + json_kind(j));
+    for (int i = 0; i < N; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) ctx.fail(ptr + "/" + std::to_string(i), "expected a number");
+        v[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
+    return v;
+}
+template glm::vec<2, float> read_vec<2>(const json&, LoadContext&, const std::string&);
+template glm::vec<3, float> read_vec<3>(const json&, LoadContext&, const std::string&);
+template glm::vec<4, float> read_vec<4>(const json&, LoadContext&, const std::string&);
+
+void FieldTraits<glm::quat>::read(glm::quat& out, const json& j, LoadContext& ctx, const std::string& ptr) {
+    out = euler_to_quat(read_vec<3>(j, ctx, ptr));
+}
+Value FieldTraits<glm::quat>::get(const glm::quat& q) { return Value(quat_to_euler(q)); }
+bool FieldTraits<glm::quat>::set(glm::quat& out, const Value& v) {
+    if (const glm::vec3* e = std::get_if<glm::vec3>(&v.data)) {
+        out = euler_to_quat(*e);
+        return true;
+    }
+    return false;
+}
+
+const char* arg_kind_name(ArgKind k) {
+    switch (k) {
+        case ArgKind::none: return "none";
+        case ArgKind::integer: return "int";
+        case ArgKind::number: return "float";
+        case ArgKind::boolean: return "bool";
+        case ArgKind::text: return "text";
+        case ArgKind::object: return "object";
+    }
+    return "?";
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->own_fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::op(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (auto it = t->own_ops.find(n); it != t->own_ops.end()) return &it->second;
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::all_fields() const {
+    std::vector<const FieldInfo*> out;
+    if (base) out = base->all_fields();
+    for (const auto& f : own_fields) out.push_back(&f);
+    return out;
+}
+
+bool TypeInfo::is_a(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+TypeRegistry& TypeRegistry::get() {
+    static TypeRegistry r;
+    return r;
+}
+
+TypeInfo& TypeRegistry::entry(std::type_index t, const char* fallback_name) {
+    auto it = by_type_.find(t);
+    if (it == by_type_.end()) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = fallback_name;
+        info->type = t;
+        it = by_type_.emplace(t, std::move(info)).first;
+    }
+    return *it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = by_name_.find(name);
+    return it == by_name_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [n, t] : by_name_) out.push_back(t);
+    return out;
+}
+
+void TypeRegistry::link() {
+    by_name_.clear();
+    for (auto& [ti, info] : by_type_) {
+        if (info->registered) by_name_[info->name] = info.get();
+        info->base = nullptr;
+        if (info->base_type != typeid(void)) {
+            auto b = by_type_.find(info->base_type);
+            if (b != by_type_.end()) info->base = b->second.get();
+        }
+    }
+}
+
+const TypeInfo& type_info_for(std::type_index type, const char* fallback_name) {
+    return TypeRegistry::get().entry(type, fallback_name);
+}
+
+bool call_operation(Component& c, std::string_view op, const Value& arg, std::string* why) {
+    const OpInfo* info = c.type().op(op);
+    if (!info) {
+        if (why) *why = c.class_name() + " has no operation '" + std::string(op) + "'";
+        return false;
+    }
+    bool ok = true;
+    switch (info->arg) {
+        case ArgKind::none: break;
+        case ArgKind::integer:
+        case ArgKind::number:
+        case ArgKind::boolean: ok = arg.is_number() || arg.is_bool(); break;
+        case ArgKind::text: ok = arg.is_text(); break;
+        case ArgKind::object: ok = arg.is_none() || arg.is_object() || arg.is_component(); break;
+    }
+    if (!ok) {
+        if (why)
+            *why = c.class_name() + "." + std::string(op) + " takes " + arg_kind_name(info->arg) + ", got " + arg.kind_name();
+        return false;
+    }
+    if (Engine* e = engine_if_running()) {
+        e->guarded(&c, info->name.c_str(), [&] { info->call(c, arg); });
+    } else {
+        info->call(c, arg);
+    }
+    return true;
+}
+
+}  // namespace tf

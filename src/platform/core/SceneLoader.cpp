@@ -1,0 +1,358 @@
+#include "platform/core/SceneLoader.h"
+
+#include <map>
+#include <set>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Cloner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+namespace {
+
+std::map<std::string, SceneLoader::Section>& sections() {
+    static std::map<std::string, SceneLoader::Section> s;
+    return s;
+}
+
+// Templates being read, innermost last: a template that (indirectly) contains itself is an error.
+std::vector<std::string>& template_stack() {
+    static std::vector<std::string> s;
+    return s;
+}
+
+std::string escape_pointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+class FileContext : public LoadContext {
+public:
+    FileContext(Engine& e, std::string file, bool is_template) : engine(e), file(std::move(file)), is_template(is_template) {}
+
+    [[noreturn]] void fail(const std::string& pointer, const std::string& what) override {
+        throw SceneError(file, pointer.empty() ? "/" : pointer, what);
+    }
+
+    void defer_object(const json& j, const std::string& pointer, std::function<void(SceneObject*)> assign) override {
+        check_ref_shape(j, pointer, false);
+        objects.push_back({j, pointer, std::move(assign)});
+    }
+
+    void defer_component(const json& j, const std::string& pointer, std::function<bool(Component*)> accepts,
+                         const char* expected, std::function<void(Component*)> assign) override {
+        check_ref_shape(j, pointer, true);
+        components.push_back({j, pointer, std::move(accepts), expected, std::move(assign)});
+    }
+
+    std::shared_ptr<void> asset(const std::string& kind, const json& j, const std::string& pointer) override {
+        const json* path = &j;
+        if (j.is_object() && j.contains("asset")) path = &j["asset"];
+        if (!path->is_string()) fail(pointer, "expected an asset path (text), got " + json_kind(j));
+        std::string why;
+        std::string p = path->get<std::string>();
+        if (engine.assets().resolve(p, &why).empty()) fail(pointer, why);
+        try {
+            return engine.assets().get(kind, p);
+        } catch (const SceneError& e) {
+            throw SceneError(file, pointer, "asset '" + p + "': " + e.what());
+        }
+    }
+
+    void check_ref_shape(const json& j, const std::string& pointer, bool component) {
+        if (j.is_null()) return;
+        if (!j.is_object()) fail(pointer, std::string("expected a reference {\"ref\": \"Path\"}") +
+                                              (component ? "" : " or {\"template\": \"name\"}") + " or null, got " + json_kind(j));
+        bool has_ref = j.contains("ref"), has_tpl = j.contains("template");
+        if (has_ref == has_tpl || (component && has_tpl))
+            fail(pointer, component ? "a component reference needs \"ref\"" : "a reference needs exactly one of \"ref\" or \"template\"");
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "ref" && it.key() != "template" && !(component && it.key() == "component"))
+                fail(pointer + "/" + escape_pointer(it.key()), "unknown key in a reference");
+        if (has_ref && !j["ref"].is_string()) fail(pointer + "/ref", "expected a path (text), got " + json_kind(j["ref"]));
+        if (has_tpl && !j["template"].is_string()) fail(pointer + "/template", "expected a template name (text)");
+        if (component && j.contains("component") && !j["component"].is_string())
+            fail(pointer + "/component", "expected a component class name (text)");
+    }
+
+    SceneObject* find(const std::string& path) const {
+        if (is_template) {
+            if (roots.empty()) return nullptr;
+            return roots.front()->find_child(path);
+        }
+        auto slash = path.find('/');
+        std::string head = path.substr(0, slash);
+        for (SceneObject* r : roots) {
+            if (r->name != head) continue;
+            if (slash == std::string::npos) return r;
+            if (SceneObject* o = r->find_child(path.substr(slash + 1))) return o;
+        }
+        return nullptr;
+    }
+
+    void resolve() {
+        for (auto& d : objects) {
+            if (d.j.is_null()) {
+                d.assign(nullptr);
+                continue;
+            }
+            if (d.j.contains("template")) {
+                auto proto = engine.assets().get<SceneObject>("template", d.j["template"].get<std::string>());
+                d.assign(proto.get());
+                continue;
+            }
+            std::string path = d.j["ref"].get<std::string>();
+            SceneObject* o = find(path);
+            if (!o) fail(d.pointer + "/ref", "dangling reference: no object at '" + path + "'");
+            d.assign(o);
+        }
+        for (auto& d : components) {
+            if (d.j.is_null()) {
+                d.assign(nullptr);
+                continue;
+            }
+            std::string path = d.j["ref"].get<std::string>();
+            SceneObject* o = find(path);
+            if (!o) fail(d.pointer + "/ref", "dangling reference: no object at '" + path + "'");
+            const TypeInfo* wanted = nullptr;
+            if (d.j.contains("component")) {
+                wanted = TypeRegistry::get().find(d.j["component"].get<std::string>());
+                if (!wanted) fail(d.pointer + "/component", "unknown component class '" + d.j["component"].get<std::string>() + "'");
+            }
+            Component* found = nullptr;
+            for (const auto& c : o->components())
+                if ((!wanted || c->type().is_a(*wanted)) && d.accepts(c.get())) {
+                    found = c.get();
+                    break;
+                }
+            if (!found)
+                fail(d.pointer + "/ref", "object '" + path + "' has no component " +
+                                             (wanted ? wanted->name : std::string("of the field's type")) + " that the field accepts");
+            d.assign(found);
+        }
+    }
+
+    struct DeferredObject {
+        json j;
+        std::string pointer;
+        std::function<void(SceneObject*)> assign;
+    };
+    struct DeferredComponent {
+        json j;
+        std::string pointer;
+        std::function<bool(Component*)> accepts;
+        const char* expected;
+        std::function<void(Component*)> assign;
+    };
+
+    Engine& engine;
+    std::string file;
+    bool is_template;
+    std::vector<SceneObject*> roots;
+    std::vector<DeferredObject> objects;
+    std::vector<DeferredComponent> components;
+};
+
+}  // namespace
+
+// Builds objects from their descriptions. A friend of SceneObject and Component.
+class ObjectReader {
+public:
+    explicit ObjectReader(FileContext& ctx) : ctx_(ctx) {}
+
+    std::unique_ptr<SceneObject> read(const json& j, const std::string& ptr) {
+        if (!j.is_object()) ctx_.fail(ptr, "expected an object description {...}, got " + json_kind(j));
+        std::unique_ptr<SceneObject> o;
+        if (j.contains("template")) {
+            const json& t = j["template"];
+            if (!t.is_string()) ctx_.fail(ptr + "/template", "expected a template name (text), got " + json_kind(t));
+            std::shared_ptr<SceneObject> proto;
+            try {
+                proto = ctx_.engine.assets().get<SceneObject>("template", t.get<std::string>());
+            } catch (const SceneError& e) {
+                if (e.file.empty()) ctx_.fail(ptr + "/template", e.problem);
+                throw;
+            }
+            o = Cloner::clone(*proto);
+            fill(*o, j, ptr, true);
+        } else {
+            o = std::make_unique<SceneObject>("Object");
+            fill(*o, j, ptr, false);
+        }
+        return o;
+    }
+
+private:
+    void fill(SceneObject& o, const json& j, const std::string& ptr, bool merging) {
+        static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                                      "children", "template"};
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool ok = false;
+            for (const char* k : known) ok = ok || it.key() == k;
+            if (!ok) ctx_.fail(ptr + "/" + escape_pointer(it.key()), "unknown key '" + it.key() + "' in an object description");
+        }
+        if (j.contains("name")) o.name = text(j["name"], ptr + "/name");
+        if (o.name.find('/') != std::string::npos) ctx_.fail(ptr + "/name", "object names cannot contain '/'");
+        if (j.contains("tag")) o.tag = text(j["tag"], ptr + "/tag");
+        if (j.contains("layer")) {
+            const json& l = j["layer"];
+            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                ctx_.fail(ptr + "/layer", "expected a layer number from 0 to 31, got " + l.dump());
+            o.set_layer(l.get<int>());
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) ctx_.fail(ptr + "/active", "expected true or false, got " + json_kind(j["active"]));
+            o.active_self_ = j["active"].get<bool>();
+        }
+        if (j.contains("position")) o.local_position = read_vec<3>(j["position"], ctx_, ptr + "/position");
+        if (j.contains("rotation")) FieldTraits<glm::quat>::read(o.local_rotation, j["rotation"], ctx_, ptr + "/rotation");
+        if (j.contains("scale")) o.local_scale = read_vec<3>(j["scale"], ctx_, ptr + "/scale");
+
+        if (j.contains("components")) {
+            const json& cs = j["components"];
+            if (!cs.is_array()) ctx_.fail(ptr + "/components", "expected a list of components, got " + json_kind(cs));
+            for (std::size_t i = 0; i < cs.size(); ++i) read_component(o, cs[i], ptr + "/components/" + std::to_string(i), merging);
+        }
+        if (j.contains("children")) {
+            const json& ch = j["children"];
+            if (!ch.is_array()) ctx_.fail(ptr + "/children", "expected a list of objects, got " + json_kind(ch));
+            for (std::size_t i = 0; i < ch.size(); ++i) {
+                std::string cptr = ptr + "/children/" + std::to_string(i);
+                const json& cj = ch[i];
+                if (merging && cj.is_object() && cj.contains("name") && cj["name"].is_string() && !cj.contains("template")) {
+                    if (SceneObject* existing = o.find_child(cj["name"].get<std::string>())) {
+                        if (existing->parent_ == &o) {
+                            fill(*existing, cj, cptr, true);
+                            continue;
+                        }
+                    }
+                }
+                auto child = read(cj, cptr);
+                child->parent_ = &o;
+                o.children_.push_back(std::move(child));
+            }
+        }
+    }
+
+    void read_component(SceneObject& o, const json& cj, const std::string& ptr, bool merging) {
+        if (!cj.is_object()) ctx_.fail(ptr, "expected a component {\"type\": ...}, got " + json_kind(cj));
+        if (!cj.contains("type") || !cj["type"].is_string()) ctx_.fail(ptr + "/type", "a component needs \"type\": its class name");
+        std::string cls = cj["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::get().find(cls);
+        if (!type) ctx_.fail(ptr + "/type", "unknown component class '" + cls + "'");
+        Component* c = nullptr;
+        if (merging) {
+            // In a template copy, a component of a class the object already has overrides its fields.
+            for (const auto& existing : o.components_)
+                if (&existing->type() == type && !overridden_.count(existing.get())) {
+                    c = existing.get();
+                    overridden_.insert(c);
+                    break;
+                }
+        }
+        if (!c) {
+            if (!type->make) ctx_.fail(ptr + "/type", "component class '" + cls + "' cannot be created from scene data");
+            auto made = type->make();
+            made->type_ = type;
+            made->object_ = &o;
+            for (const FieldInfo* f : type->all_fields())
+                if (f->label) f->label(*made, intern_label(type->name + "." + f->name));
+            c = made.get();
+            o.components_.push_back(std::move(made));
+        }
+        for (auto it = cj.begin(); it != cj.end(); ++it) {
+            const std::string& key = it.key();
+            std::string fptr = ptr + "/" + escape_pointer(key);
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!it->is_boolean()) ctx_.fail(fptr, "expected true or false, got " + json_kind(*it));
+                c->enabled_ = it->get<bool>();
+                continue;
+            }
+            const FieldInfo* f = type->field(key);
+            if (!f) ctx_.fail(fptr, "unknown field '" + key + "' of " + cls);
+            f->read(*c, *it, ctx_, fptr);
+        }
+    }
+
+    std::string text(const json& j, const std::string& ptr) {
+        if (!j.is_string()) ctx_.fail(ptr, "expected a text, got " + json_kind(j));
+        return j.get<std::string>();
+    }
+
+    FileContext& ctx_;
+    std::set<const Component*> overridden_;
+};
+
+void SceneLoader::register_section(const std::string& key, Section section) { sections()[key] = std::move(section); }
+
+SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+
+SceneLoader::Result SceneLoader::load_scene_file(const std::string& relative) {
+    json doc = engine_.assets().read_json(relative);
+    return load_scene_json(doc, relative);
+}
+
+SceneLoader::Result SceneLoader::load_scene_json(const json& doc, const std::string& file_label) {
+    FileContext ctx(engine_, file_label, false);
+    if (!doc.is_object()) ctx.fail("", "a scene file holds an object {\"objects\": [...]}, got " + json_kind(doc));
+    Result result;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects" && it.key() != "name" && !sections().count(it.key()))
+            ctx.fail("/" + escape_pointer(it.key()), "unknown scene section '" + it.key() + "'");
+    if (doc.contains("objects")) {
+        const json& objs = doc["objects"];
+        if (!objs.is_array()) ctx.fail("/objects", "expected a list of objects, got " + json_kind(objs));
+        ObjectReader reader(ctx);
+        for (std::size_t i = 0; i < objs.size(); ++i) {
+            result.roots.push_back(reader.read(objs[i], "/objects/" + std::to_string(i)));
+            ctx.roots.push_back(result.roots.back().get());
+        }
+    }
+    for (auto& [key, section] : sections()) {
+        const json* v = doc.contains(key) ? &doc[key] : nullptr;
+        if (auto apply = section(v, ctx, "/" + escape_pointer(key))) result.apply.push_back(std::move(apply));
+    }
+    ctx.resolve();
+    return result;
+}
+
+std::unique_ptr<SceneObject> SceneLoader::load_template(const std::string& name) {
+    auto& stack = template_stack();
+    std::string file = "templates/" + name + ".json";
+    for (const auto& s : stack)
+        if (s == name) {
+            std::string chain;
+            for (const auto& t : stack) chain += t + " -> ";
+            throw SceneError(file, "/", "reference cycle in templates: " + chain + name);
+        }
+    stack.push_back(name);
+    struct Pop {
+        ~Pop() { template_stack().pop_back(); }
+    } pop;
+    json doc = engine_.assets().read_json(file);
+    FileContext ctx(engine_, file, true);
+    ObjectReader reader(ctx);
+    auto root = reader.read(doc, "");
+    ctx.roots.push_back(root.get());
+    ctx.resolve();
+    return root;
+}
+
+namespace {
+[[maybe_unused]] const bool template_kind = [] {
+    Assets::register_kind("template", [](Assets&, const std::string& name) -> std::shared_ptr<void> {
+        SceneLoader loader(engine());
+        return std::shared_ptr<SceneObject>(loader.load_template(name));
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace tf

@@ -1,0 +1,258 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+SceneObject::SceneObject(std::string n) : name(std::move(n)), anchor_(std::make_shared<Anchor>()) { anchor_->object = this; }
+
+SceneObject::~SceneObject() {
+    // Children and components go first so their anchors clear while this object still exists.
+    children_.clear();
+    components_.clear();
+    anchor_->object = nullptr;
+}
+
+void SceneObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void SceneObject::set_active(bool on) {
+    if (active_self_ == on) return;
+    active_self_ = on;
+    if (in_world_) {
+        if (Engine* e = engine_if_running()) {
+            if (on) e->activate_tree(*this);
+            else e->deactivate_tree(*this);
+        }
+    }
+}
+
+SceneObject* SceneObject::find_child(std::string_view path) const {
+    const SceneObject* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        const SceneObject* next = nullptr;
+        for (const auto& c : cur->children_)
+            if (c->name == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<SceneObject*>(cur);
+}
+
+SceneObject* SceneObject::root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+bool SceneObject::is_descendant_of(const SceneObject* ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+std::string SceneObject::path() const {
+    if (!parent_) return name;
+    return parent_->path() + "/" + name;
+}
+
+void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
+    if (new_parent == parent_) return;
+    if (new_parent && new_parent->is_descendant_of(this)) return;  // would make a cycle
+    glm::vec3 wp = position();
+    glm::quat wr = rotation();
+    glm::vec3 ws = lossy_scale();
+
+    std::unique_ptr<SceneObject> self;
+    Engine* e = engine_if_running();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
+        self = std::move(*it);
+        sib.erase(it);
+    } else if (e) {
+        auto& roots = e->roots_;
+        auto it = std::find_if(roots.begin(), roots.end(), [this](const auto& p) { return p.get() == this; });
+        if (it == roots.end()) return;  // a detached object not owned by the world: caller keeps it
+        self = std::move(*it);
+        roots.erase(it);
+    } else {
+        return;
+    }
+    parent_ = new_parent;
+    if (new_parent) {
+        new_parent->children_.push_back(std::move(self));
+    } else {
+        e->roots_.push_back(std::move(self));
+        persistent_ = false;
+    }
+    if (keep_world) {
+        set_position(wp);
+        set_rotation(wr);
+        glm::vec3 ps = parent_ ? parent_->lossy_scale() : glm::vec3(1.0f);
+        local_scale = ws / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps);
+    }
+    bool was_in_world = in_world_;
+    bool now_in_world = parent_ ? parent_->in_world_ : true;
+    if (was_in_world != now_in_world) mark_world(now_in_world);
+    if (e && in_world_) {
+        bool should = (parent_ ? parent_->active_in_scene_ : true) && active_self_;
+        if (should && !active_in_scene_) e->activate_tree(*this);
+        if (!should && active_in_scene_) e->deactivate_tree(*this);
+    }
+}
+
+void SceneObject::mark_world(bool in_world) {
+    in_world_ = in_world;
+    for (auto& c : children_) c->mark_world(in_world);
+}
+
+glm::mat4 SceneObject::local_matrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position);
+    m *= glm::mat4_cast(local_rotation);
+    return glm::scale(m, local_scale);
+}
+
+glm::mat4 SceneObject::world_matrix() const {
+    glm::mat4 m = local_matrix();
+    for (const SceneObject* p = parent_; p; p = p->parent_) m = p->local_matrix() * m;
+    return m;
+}
+
+glm::vec3 SceneObject::position() const {
+    if (!parent_) return local_position;
+    return glm::vec3(parent_->world_matrix() * glm::vec4(local_position, 1.0f));
+}
+
+void SceneObject::set_position(const glm::vec3& p) {
+    if (!parent_) {
+        local_position = p;
+        return;
+    }
+    local_position = glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(p, 1.0f));
+}
+
+glm::quat SceneObject::rotation() const {
+    glm::quat q = local_rotation;
+    for (const SceneObject* p = parent_; p; p = p->parent_) q = p->local_rotation * q;
+    return q;
+}
+
+void SceneObject::set_rotation(const glm::quat& q) {
+    local_rotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+namespace {
+glm::quat from_euler(const glm::vec3& d) {
+    glm::vec3 r = glm::radians(d);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+float wrap360(float a) {
+    a = std::fmod(a, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    if (a >= 359.9995f) a = 0.0f;
+    return a;
+}
+glm::vec3 to_euler(const glm::quat& q) {
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float x = std::asin(std::clamp(-m[2][1], -1.0f, 1.0f));
+    float y, z;
+    if (std::abs(m[2][1]) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // gimbal lock: fold the roll into the yaw
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    return {wrap360(d.x), wrap360(d.y), wrap360(d.z)};
+}
+}  // namespace
+
+glm::quat euler_to_quat(const glm::vec3& degrees) { return from_euler(degrees); }
+glm::vec3 quat_to_euler(const glm::quat& q) { return to_euler(q); }
+
+glm::vec3 SceneObject::euler_angles() const { return to_euler(rotation()); }
+void SceneObject::set_euler_angles(const glm::vec3& d) { set_rotation(from_euler(d)); }
+glm::vec3 SceneObject::local_euler_angles() const { return to_euler(local_rotation); }
+void SceneObject::set_local_euler_angles(const glm::vec3& d) { local_rotation = from_euler(d); }
+
+glm::vec3 SceneObject::lossy_scale() const {
+    glm::vec3 s = local_scale;
+    for (const SceneObject* p = parent_; p; p = p->parent_) s *= p->local_scale;
+    return s;
+}
+
+glm::vec3 SceneObject::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 SceneObject::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 SceneObject::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void SceneObject::look_at(const glm::vec3& target, const glm::vec3& world_up) {
+    glm::vec3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    dir = glm::normalize(dir);
+    glm::vec3 up = world_up;
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+    set_rotation(glm::quatLookAtLH(dir, up));
+}
+
+void SceneObject::translate(const glm::vec3& delta, bool in_world) {
+    set_position(position() + (in_world ? delta : rotation() * delta));
+}
+
+void SceneObject::rotate(const glm::vec3& degrees, bool in_world) {
+    glm::quat r = from_euler(degrees);
+    if (in_world) set_rotation(r * rotation());
+    else local_rotation = glm::normalize(local_rotation * r);
+}
+
+glm::vec3 SceneObject::transform_point(const glm::vec3& p) const { return glm::vec3(world_matrix() * glm::vec4(p, 1.0f)); }
+glm::vec3 SceneObject::inverse_transform_point(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(world_matrix()) * glm::vec4(p, 1.0f));
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    if (in_world_ && active_in_scene_) {
+        if (Engine* e = engine_if_running()) {
+            e->create_component(*raw);
+            if (raw->enabled_ && active_in_scene_ && !raw->destroyed_) e->activate_component(*raw);
+        }
+    }
+    return raw;
+}
+
+Component* SceneObject::add_component(const TypeInfo& type) {
+    if (!type.make) return nullptr;
+    auto c = type.make();
+    c->type_ = &type;
+    Component* raw = c.get();
+    for (const FieldInfo* f : type.all_fields())
+        if (f->label) f->label(*raw, intern_label(type.name + "." + f->name));
+    return attach(std::move(c));
+}
+
+Component* SceneObject::find_component(std::string_view class_name) const {
+    const TypeInfo* t = TypeRegistry::get().find(class_name);
+    if (!t) return nullptr;
+    for (const auto& c : components_)
+        if (!c->destroyed_ && c->type().is_a(*t)) return c.get();
+    return nullptr;
+}
+
+}  // namespace tf

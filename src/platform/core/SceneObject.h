@@ -1,0 +1,180 @@
+#pragma once
+// A scene object: name, tag, layer, own active flag, a place in the hierarchy, a transform and an
+// ordered list of components. Objects are owned by their parent (roots by the engine) and are only
+// ever freed at the end of a frame, so raw pointers taken during a frame stay valid for that frame;
+// anything kept longer is held as a Ref.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Handle.h"
+
+namespace tf {
+
+class Component;
+class Engine;
+struct TypeInfo;
+
+// Euler angles in degrees, applied Z, then X, then Y (yaw outermost).
+glm::quat euler_to_quat(const glm::vec3& degrees);
+glm::vec3 quat_to_euler(const glm::quat& q);  // each angle in [0, 360)
+
+class SceneObject {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    int layer() const { return layer_; }
+    void set_layer(int layer);  // clamped to 0..31
+
+    // Own flag, and the flag of the object together with every ancestor (and being in the loaded world).
+    bool active_self() const { return active_self_; }
+    bool active_in_scene() const { return active_in_scene_; }
+    void set_active(bool on);
+
+    // Hierarchy.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    std::size_t child_count() const { return children_.size(); }
+    SceneObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    SceneObject* find_child(std::string_view path) const;  // "a/b/c", relative to this object
+    SceneObject* root();
+    // Moves this object under `new_parent` (nullptr: a root of the active scene). keep_world keeps its
+    // world position, rotation and scale.
+    void set_parent(SceneObject* new_parent, bool keep_world = true);
+    bool is_descendant_of(const SceneObject* ancestor) const;
+    std::string path() const;  // "Root/Child/Leaf"
+
+    // Transform. Rotations are quaternions; Euler angles are degrees, applied Z, then X, then Y.
+    glm::vec3 local_position{0.0f};
+    glm::quat local_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 local_scale{1.0f};
+
+    glm::vec3 position() const;
+    void set_position(const glm::vec3& p);
+    glm::quat rotation() const;
+    void set_rotation(const glm::quat& q);
+    glm::vec3 euler_angles() const;
+    void set_euler_angles(const glm::vec3& degrees);
+    glm::vec3 local_euler_angles() const;
+    void set_local_euler_angles(const glm::vec3& degrees);
+    glm::vec3 lossy_scale() const;
+    glm::mat4 local_matrix() const;
+    glm::mat4 world_matrix() const;
+    glm::vec3 forward() const;  // +Z
+    glm::vec3 right() const;    // +X
+    glm::vec3 up() const;       // +Y
+    void look_at(const glm::vec3& target, const glm::vec3& world_up = {0.0f, 1.0f, 0.0f});
+    void translate(const glm::vec3& delta, bool in_world = false);
+    void rotate(const glm::vec3& degrees, bool in_world = false);
+    glm::vec3 transform_point(const glm::vec3& local) const;
+    glm::vec3 inverse_transform_point(const glm::vec3& world) const;
+
+    // Components.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T> T* get_component() const;
+    template <class T> std::vector<T*> get_components() const;
+    template <class T> T* get_component_in_children(bool include_inactive = false) const;
+    template <class T> std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+    template <class T> T* get_component_in_parent() const;
+    template <class T, class... Args> T* add_component(Args&&... args);
+    Component* add_component(const TypeInfo& type);
+    Component* find_component(std::string_view class_name) const;  // first of that class or a subclass
+
+    bool persistent() const { return persistent_; }
+    bool in_world() const { return in_world_; }
+    bool destroy_pending() const { return destroy_pending_; }
+    const AnchorPtr& anchor() const { return anchor_; }
+
+private:
+    friend class Engine;
+    friend class SceneLoader;
+    friend class ObjectReader;
+    friend class Cloner;
+
+    Component* attach(std::unique_ptr<Component> c);
+    void refresh_active(bool parent_active);
+    void mark_world(bool in_world);
+
+    int layer_ = 0;
+    bool active_self_ = true;
+    bool active_in_scene_ = false;
+    bool in_world_ = false;
+    bool persistent_ = false;
+    bool destroy_pending_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    AnchorPtr anchor_;
+};
+
+}  // namespace tf
+
+#include "platform/core/Component.h"
+
+namespace tf {
+
+template <class T>
+T* SceneObject::get_component() const {
+    for (const auto& c : components_)
+        if (!c->destroyed_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::get_components() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->destroyed_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    return out;
+}
+
+template <class T>
+T* SceneObject::get_component_in_children(bool include_inactive) const {
+    if (!include_inactive && !active_in_scene_ && in_world_) return nullptr;
+    if (T* t = get_component<T>()) return t;
+    for (const auto& ch : children_)
+        if (T* t = ch->get_component_in_children<T>(include_inactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::get_components_in_children(bool include_inactive) const {
+    std::vector<T*> out;
+    if (!include_inactive && !active_in_scene_ && in_world_) return out;
+    for (T* t : get_components<T>()) out.push_back(t);
+    for (const auto& ch : children_)
+        for (T* t : ch->get_components_in_children<T>(include_inactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::get_component_in_parent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (T* t = o->get_component<T>()) return t;
+    return nullptr;
+}
+
+template <class T, class... Args>
+T* SceneObject::add_component(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    raw->type_ = &type_info_for(typeid(T), typeid(T).name());
+    attach(std::move(c));
+    return raw;
+}
+
+}  // namespace tf

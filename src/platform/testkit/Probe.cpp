@@ -1,0 +1,121 @@
+#include "platform/testkit/Probe.h"
+
+#include "platform/app/Scenario.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+std::vector<std::string> Probe::journal;
+Ref<Probe> Probe::instance = Ref<Probe>::labelled("Probe::instance");
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    register_static_reset([] {
+        Probe::journal.clear();
+        Probe::instance = nullptr;
+    });
+    ScenarioRunner::register_subject("journal", [](ScenarioContext&, const std::vector<std::string>&) {
+        std::string s;
+        for (const auto& e : Probe::journal) s += (s.empty() ? "" : " ") + e;
+        return Value(s);
+    });
+    ScenarioRunner::register_command("journal.clear", [](ScenarioContext&, const std::vector<std::string>&) {
+        Probe::journal.clear();
+    });
+    return true;
+}();
+}  // namespace
+
+void Probe::note(const char* event) { journal.push_back(label + ":" + event); }
+
+void Probe::on_create() { note("create"); }
+void Probe::on_activate() { note("activate"); }
+void Probe::on_first_frame() { note("first"); }
+void Probe::on_frame() {
+    ++frames;
+    if (record_frames) note("frame");
+}
+void Probe::on_late_frame() {
+    ++late_frames;
+    if (record_frames) note("late");
+}
+void Probe::on_deactivate() { note("deactivate"); }
+void Probe::on_destroy() { note("destroy"); }
+
+void Probe::Ping() {
+    ++pings;
+    note("ping");
+}
+void Probe::PingLater(float seconds) { call_later("Ping", seconds); }
+
+Sequence Probe::wait_game(double seconds) {
+    note("wait");
+    co_await wait(seconds);
+    waited = true;
+    note("waited");
+}
+Sequence Probe::wait_real(double seconds) {
+    note("wait");
+    co_await tf::wait_real(seconds);
+    waited = true;
+    note("waited");
+}
+Sequence Probe::wait_then_switch_off(double seconds) {
+    co_await wait(seconds);
+    object().set_active(false);  // ends this very sequence: its frame is freed after the resume
+    note("after-switch-off");    // still runs: the sequence is suspended only at its next wait
+    co_await next_frame();
+    note("never");
+}
+void Probe::WaitGame(float seconds) { start_sequence(wait_game(seconds)); }
+void Probe::WaitReal(float seconds) { start_sequence(wait_real(seconds)); }
+void Probe::WaitThenSwitchOffSelf(float seconds) { start_sequence(wait_then_switch_off(seconds)); }
+
+void Probe::Toggle() {
+    if (target) target->set_active(!target->active_self());
+}
+void Probe::SwitchOffSelf() { object().set_active(false); }
+void Probe::LoadScene(std::string name) {
+    engine().load_scene(name);
+    after_load = true;  // the load waits for the end of the frame; this line still runs
+    note("requested");
+}
+void Probe::DestroyTarget(float delay) { engine().destroy(target.get(), delay); }
+void Probe::DestroySelf() { engine().destroy(&object()); }
+void Probe::KeepAlive() { engine().keep_alive(&object()); }
+void Probe::Spawn() {
+    if (target) spawned = engine().instantiate(*target);
+}
+void Probe::BecomeInstance() { instance = this; }
+void Probe::UseTarget() { note(target->name.c_str()); }
+
+TF_COMPONENT(Probe) {
+    t.field("label", &Probe::label)
+        .field("frames", &Probe::frames)
+        .field("lateFrames", &Probe::late_frames)
+        .field("pings", &Probe::pings)
+        .field("waited", &Probe::waited)
+        .field("afterLoad", &Probe::after_load)
+        .field("recordFrames", &Probe::record_frames)
+        .field("target", &Probe::target)
+        .field("partner", &Probe::partner)
+        .field("spawned", &Probe::spawned)
+        .field("items", &Probe::items)
+        .op("Ping", &Probe::Ping)
+        .op("PingLater", &Probe::PingLater)
+        .op("WaitGame", &Probe::WaitGame)
+        .op("WaitReal", &Probe::WaitReal)
+        .op("WaitThenSwitchOffSelf", &Probe::WaitThenSwitchOffSelf)
+        .op("Toggle", &Probe::Toggle)
+        .op("SwitchOffSelf", &Probe::SwitchOffSelf)
+        .op("LoadScene", &Probe::LoadScene)
+        .op("DestroyTarget", &Probe::DestroyTarget)
+        .op("DestroySelf", &Probe::DestroySelf)
+        .op("KeepAlive", &Probe::KeepAlive)
+        .op("Spawn", &Probe::Spawn)
+        .op("BecomeInstance", &Probe::BecomeInstance)
+        .op("UseTarget", &Probe::UseTarget);
+}
+
+}  // namespace tf
