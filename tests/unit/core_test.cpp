@@ -1,0 +1,145 @@
+// Engine core units: transforms, handles, randomness, values and the scenario tokenizer.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/app/Scenario.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/testkit/Probe.h"
+
+namespace tf {
+namespace {
+
+bool near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+
+class CoreTest : public ::testing::Test {
+protected:
+    Engine engine{TRAILFIRE_TEST_FIXTURES "/core"};
+    void SetUp() override { set_current_engine(&engine); }
+    void TearDown() override { set_current_engine(nullptr); }
+};
+
+TEST(EulerAngles, RoundTripAndAxisOrder) {
+    struct Case {
+        glm::vec3 euler;
+        glm::vec3 forward;  // where +Z ends up
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, {1, 0, 0}},    // yaw right turns forward to +X
+        {{-90, 0, 0}, {0, 1, 0}},   // pitch up
+        {{0, 0, 90}, {0, 0, 1}},    // roll keeps forward
+        {{30, 45, 10}, glm::vec3(0)},
+    };
+    for (const auto& c : cases) {
+        glm::quat q = euler_to_quat(c.euler);
+        if (c.forward != glm::vec3(0)) {
+            EXPECT_TRUE(near(q * glm::vec3(0, 0, 1), c.forward)) << c.euler.x << "," << c.euler.y;
+        }
+        glm::quat back = euler_to_quat(quat_to_euler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f);
+    }
+    glm::vec3 e = quat_to_euler(euler_to_quat({-10, 370, 0}));
+    EXPECT_TRUE(near(e, {350, 10, 0}, 1e-2f)) << e.x << "," << e.y << "," << e.z;
+}
+
+TEST_F(CoreTest, ReparentingKeepsWorldPoseAndLookAtFaces) {
+    SceneObject* a = engine.create_object("A");
+    a->local_position = {10, 0, 0};
+    a->set_euler_angles({0, 90, 0});
+    a->local_scale = glm::vec3(2.0f);
+    SceneObject* b = engine.create_object("B");
+    b->set_position({10, 0, 5});
+    b->set_parent(a);
+    EXPECT_TRUE(near(b->position(), {10, 0, 5}));
+    EXPECT_TRUE(near(b->lossy_scale(), {1, 1, 1}));
+    EXPECT_TRUE(near(b->local_position, {-2.5f, 0, 0}));
+    EXPECT_EQ(a->child_count(), 1u);
+    b->set_parent(nullptr);
+    EXPECT_TRUE(near(b->position(), {10, 0, 5}));
+    // Moving under one's own child would make a cycle: refused.
+    b->set_parent(a);
+    a->set_parent(b);
+    EXPECT_EQ(a->parent(), nullptr);
+
+    SceneObject* c = engine.create_object("C");
+    c->look_at({0, 0, -10});
+    EXPECT_TRUE(near(c->forward(), {0, 0, -1}));
+    c->look_at({5, 5, 0});
+    EXPECT_TRUE(near(c->forward(), glm::normalize(glm::vec3(5, 5, 0))));
+}
+
+TEST_F(CoreTest, HandlesEmptyWhenTargetsAreDestroyed) {
+    SceneObject* o = engine.create_object("Target");
+    Probe* p = o->add_component<Probe>();
+    Ref<SceneObject> obj = o;
+    Ref<Probe> comp = p;
+    Ref<Component> base = comp;
+    Ref<Probe> down = ref_cast<Probe>(base);
+    EXPECT_TRUE(obj && comp && base && down);
+    EXPECT_EQ(down.get(), p);
+    engine.destroy(o);
+    EXPECT_TRUE(obj.exists());  // destruction waits for the end of the frame
+    engine.run_frame(1.0f / 60);
+    EXPECT_FALSE(obj.exists());
+    EXPECT_FALSE(comp.exists());
+    EXPECT_FALSE(base.exists());
+    EXPECT_TRUE(comp == nullptr);
+    Ref<Probe> labelled = Ref<Probe>::labelled("Test.field");
+    labelled = comp;
+    try {
+        labelled->Ping();
+        FAIL() << "no fault";
+    } catch (const HandleFault& f) {
+        EXPECT_NE(std::string(f.what()).find("'Test.field'"), std::string::npos);
+    }
+}
+
+TEST_F(CoreTest, DestroyedComponentLeavesItsObject) {
+    SceneObject* o = engine.create_object("Holder");
+    Probe* a = o->add_component<Probe>();
+    Probe* b = o->add_component<Probe>();
+    a->label = "a";
+    b->label = "b";
+    engine.destroy(a);
+    engine.run_frame(1.0f / 60);
+    ASSERT_EQ(o->get_components<Probe>().size(), 1u);
+    EXPECT_EQ(o->get_component<Probe>()->label, "b");
+}
+
+TEST(Randomness, SeededRangeIsDeterministicAndHalfOpen) {
+    Time a, b;
+    a.seed(7);
+    b.seed(7);
+    bool saw_min = false;
+    for (int i = 0; i < 2000; ++i) {
+        int x = a.random_range(2, 5);
+        EXPECT_EQ(x, b.random_range(2, 5));
+        EXPECT_GE(x, 2);
+        EXPECT_LT(x, 5);
+        saw_min = saw_min || x == 2;
+    }
+    EXPECT_TRUE(saw_min);
+    EXPECT_EQ(a.random_range(3, 3), 3);
+    EXPECT_EQ(a.random_range(4, 1), 4);
+}
+
+TEST(Values, EqualityAcrossKinds) {
+    EXPECT_TRUE(values_equal(Value(3), Value(3.0)));
+    EXPECT_TRUE(values_equal(Value(true), Value(1)));
+    EXPECT_FALSE(values_equal(Value("3"), Value(3)));
+    EXPECT_TRUE(values_equal(Value(Ref<SceneObject>()), Value()));
+    EXPECT_TRUE(values_equal(Value(ValueList{Value(1), Value("a")}), Value(ValueList{Value(1.0), Value("a")})));
+}
+
+TEST(ScenarioTokens, QuotesCommentsAndReferences) {
+    auto t = tokenize_scenario_line(R"(expect "Canvas/HUD Panel":Text.text == "a # b"  # comment)");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[1], R"("Canvas/HUD Panel":Text.text)");
+    EXPECT_EQ(t[3], R"("a # b")");
+    EXPECT_THROW(tokenize_scenario_line(R"(expect "open)"), ScenarioFailure);
+    EXPECT_EQ(ScenarioContext::unquote(R"("say \"hi\"")"), R"(say "hi")");
+}
+
+}  // namespace
+}  // namespace tf
