@@ -1,0 +1,14 @@
+#pragma once
+// The start delay component.
+// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+#include "platform/core/Component.h"
+
+namespace tf {
+
+class Start_Wait : public Component {
+public:
+    static Ref<Start_Wait> instance;
+    void on_create() override;
+};
+
+}  // namespace tf

@@ -1,0 +1,16 @@
+#include "menus/LevelSelection.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+int LevelSelection::selected_level = 0;
+
+TF_COMPONENT(LevelSelection) {
+    register_static_reset([] {
+        LevelSelection::selected_level = 0;
+    });
+}
+
+}  // namespace tf

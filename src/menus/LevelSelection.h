@@ -1,0 +1,13 @@
+#pragma once
+// The stunt level selection. `selected_level` is the stunt level chosen in the current visit.
+// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+#include "platform/core/Component.h"
+
+namespace tf {
+
+class LevelSelection : public Component {
+public:
+    static int selected_level;
+};
+
+}  // namespace tf

@@ -1,0 +1,16 @@
+#include "menus/LevelShineScript.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+bool LevelShineScript::once = true;
+
+TF_COMPONENT(LevelShineScript) {
+    register_static_reset([] {
+        LevelShineScript::once = true;
+    });
+}
+
+}  // namespace tf

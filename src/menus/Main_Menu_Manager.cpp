@@ -1,0 +1,20 @@
+#include "menus/Main_Menu_Manager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+int Main_Menu_Manager::val = 0;
+Ref<Main_Menu_Manager> Main_Menu_Manager::Instance = Ref<Main_Menu_Manager>::labelled("Main_Menu_Manager::Instance");
+
+void Main_Menu_Manager::on_create() { Instance = this; }
+
+TF_COMPONENT(Main_Menu_Manager) {
+    register_static_reset([] {
+        Main_Menu_Manager::val = 0;
+        Main_Menu_Manager::Instance = nullptr;
+    });
+}
+
+}  // namespace tf

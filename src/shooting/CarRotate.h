@@ -1,0 +1,14 @@
+#pragma once
+// The in-air pitch control of the riding bike.
+// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+#include "platform/core/Component.h"
+
+namespace tf {
+
+class CarRotate : public Component {
+public:
+    static Ref<CarRotate> instance;
+    void on_create() override;
+};
+
+}  // namespace tf

@@ -1,0 +1,16 @@
+#include "shooting/CoinCollectionScript.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+Ref<CoinCollectionScript> CoinCollectionScript::instance = Ref<CoinCollectionScript>::labelled("CoinCollectionScript::instance");
+
+TF_COMPONENT(CoinCollectionScript) {
+    register_static_reset([] {
+        CoinCollectionScript::instance = nullptr;
+    });
+}
+
+}  // namespace tf

@@ -1,0 +1,13 @@
+#pragma once
+// Coin collection. Its `instance` is never assigned.
+// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+#include "platform/core/Component.h"
+
+namespace tf {
+
+class CoinCollectionScript : public Component {
+public:
+    static Ref<CoinCollectionScript> instance;
+};
+
+}  // namespace tf

@@ -1,0 +1,14 @@
+#pragma once
+// The rider of the current level scene.
+// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+#include "platform/core/Component.h"
+
+namespace tf {
+
+class Player_controller : public Component {
+public:
+    static Ref<Player_controller> Instance;
+    void on_create() override;
+};
+
+}  // namespace tf

@@ -1,0 +1,14 @@
+#pragma once
+// The level countdown.
+// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+#include "platform/core/Component.h"
+
+namespace tf {
+
+class TimerCounter : public Component {
+public:
+    static Ref<TimerCounter> instance;
+    void on_first_frame() override;
+};
+
+}  // namespace tf

@@ -1,0 +1,20 @@
+#include "stunt/StuntModeCheckPointHandler.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+Ref<StuntModeCheckPointHandler> StuntModeCheckPointHandler::Instance = Ref<StuntModeCheckPointHandler>::labelled("StuntModeCheckPointHandler::Instance");
+
+void StuntModeCheckPointHandler::on_create() {
+    if (!Instance) Instance = this;
+}
+
+TF_COMPONENT(StuntModeCheckPointHandler) {
+    register_static_reset([] {
+        StuntModeCheckPointHandler::Instance = nullptr;
+    });
+}
+
+}  // namespace tf

@@ -1,0 +1,14 @@
+#pragma once
+// The checkpoint holder of the stunt scene.
+// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+#include "platform/core/Component.h"
+
+namespace tf {
+
+class StuntModeCheckPointHandler : public Component {
+public:
+    static Ref<StuntModeCheckPointHandler> Instance;
+    void on_create() override;
+};
+
+}  // namespace tf
