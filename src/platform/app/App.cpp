@@ -14,6 +14,7 @@ namespace tf {
 namespace {
 std::atomic<bool> g_quit{false};
 const nlohmann::json* g_config = nullptr;
+const std::filesystem::path* g_data_dir = nullptr;
 
 extern "C" void on_quit_signal(int) { g_quit.store(true); }
 }  // namespace
@@ -21,6 +22,11 @@ extern "C" void on_quit_signal(int) { g_quit.store(true); }
 const nlohmann::json& app_config() {
     static const nlohmann::json empty = nlohmann::json::object();
     return g_config ? *g_config : empty;
+}
+
+const std::filesystem::path& app_data_dir() {
+    static const std::filesystem::path none;
+    return g_data_dir ? *g_data_dir : none;
 }
 
 std::filesystem::path default_data_dir() {
@@ -72,6 +78,7 @@ bool App::start(std::string* error) {
     try {
         config_ = engine_->assets().read_json("config.json");
         g_config = &config_;
+        g_data_dir = &options_.data_dir;
         if (config_.contains("fixed_step")) engine_->time.fixed_step = config_["fixed_step"].get<float>();
         if (config_.contains("max_fixed_steps")) engine_->time.max_fixed_steps = config_["max_fixed_steps"].get<int>();
         nlohmann::json build = engine_->assets().read_json("build.json");
@@ -116,6 +123,7 @@ void App::shutdown() {
         prefs_.reset();
     }
     g_config = nullptr;
+    g_data_dir = nullptr;
 }
 
 void App::crash() {
@@ -129,6 +137,7 @@ void App::crash() {
         prefs_.reset();
     }
     g_config = nullptr;
+    g_data_dir = nullptr;
 }
 
 }  // namespace tf

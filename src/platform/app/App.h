@@ -65,5 +65,7 @@ private:
 
 // The project configuration (assets/config.json) of the running app, for services that read it.
 const nlohmann::json& app_config();
+// The data directory of the running app (empty when none runs), for services that write files there.
+const std::filesystem::path& app_data_dir();
 
 }  // namespace tf

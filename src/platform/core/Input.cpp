@@ -34,6 +34,7 @@ float Input::axis(std::string_view a) const {
 void Input::set_pointer(glm::vec2 position, bool down) {
     pointer_ = position;
     pointer_raw_ = down;
+    pointer_present_ = true;
 }
 
 void Input::begin_frame() {

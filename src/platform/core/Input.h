@@ -34,6 +34,10 @@ public:
     bool pointer_held() const { return pointer_now_; }
     bool pointer_went_down() const { return pointer_now_ && !pointer_before_; }
     bool pointer_went_up() const { return !pointer_now_ && pointer_before_; }
+    // False until a pointer position has been fed (headless runs have none), or after the window
+    // reports the pointer left it: UI hover calls only follow a pointer that is there.
+    bool pointer_present() const { return pointer_present_; }
+    void set_pointer_present(bool present) { pointer_present_ = present; }
 
     void begin_frame();
     void clear();
@@ -44,6 +48,7 @@ private:
     std::unordered_map<std::string, float> axes_;
     glm::vec2 pointer_{0.0f};
     bool pointer_raw_ = false, pointer_now_ = false, pointer_before_ = false;
+    bool pointer_present_ = false;
 };
 
 }  // namespace tf

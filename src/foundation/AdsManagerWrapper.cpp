@@ -1,0 +1,214 @@
+#include "foundation/AdsManagerWrapper.h"
+
+#include "foundation/FbAnalytics.h"
+#include "foundation/PrefKeys.h"
+#include "platform/PreferenceStore.h"
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/sdk/Ad.h"
+#include "platform/sdk/AdvertisingSdk.h"
+
+namespace tf {
+
+Ref<AdsManagerWrapper> AdsManagerWrapper::Instance = Ref<AdsManagerWrapper>::labelled("AdsManagerWrapper::Instance");
+
+namespace {
+// Unit identifiers come from the build configuration when scene data leaves them empty.
+void fill_unit(std::string& field, const char* key) {
+    if (!field.empty()) return;
+    const auto& units = app_config().contains("ad_units") ? app_config()["ad_units"] : nlohmann::json();
+    if (units.is_object() && units.contains(key) && units[key].is_string()) field = units[key].get<std::string>();
+}
+}  // namespace
+
+void AdsManagerWrapper::on_create() {
+    if (Instance && Instance.get() != this) {
+        engine().destroy(&object());
+        return;
+    }
+    Instance = this;
+    engine().keep_alive(&object());
+    fill_unit(interStitialadUnitId, "interstitial");
+    fill_unit(interStitialadUnitIdCP, "interstitial_cp");
+    fill_unit(RewardedadUnitId, "rewarded");
+    fill_unit(BanneradUnitId, "banner");
+    fill_unit(BanneradUnitIdRect, "banner_rect");
+}
+
+AdRequest AdsManagerWrapper::request() const { return AdRequest::with_extra("npa", Consent ? "1" : "0"); }
+
+void AdsManagerWrapper::initialize(bool agree) {
+    Ref<AdsManagerWrapper> self = this;
+    ads().initialise([self](const AdInitStatus&) {
+        if (self) self->OnInitSuccess();
+    });
+    Consent = agree;
+}
+
+void AdsManagerWrapper::OnInitSuccess() {
+    InitSucceded = true;
+    LoadInterstitial();
+    LoadCPInterstitial();
+    LoadRewarded();
+}
+
+void AdsManagerWrapper::LoadInterstitial() {
+    if (!InitSucceded) return;
+    interstitial = ads().create_interstitial(interStitialadUnitId);
+    interstitial->load(request());
+    Ref<AdsManagerWrapper> self = this;
+    interstitial->closed.add([self] {
+        if (self) self->HandleOnAdClosed();
+    });
+}
+
+void AdsManagerWrapper::LoadCPInterstitial() {
+    if (!InitSucceded) return;
+    CPinterstitial = ads().create_interstitial(interStitialadUnitIdCP);
+    CPinterstitial->load(request());
+    Ref<AdsManagerWrapper> self = this;
+    CPinterstitial->closed.add([self] {
+        if (self) self->HandleOnCPAdClosed();
+    });
+}
+
+bool AdsManagerWrapper::IsInterstitialAvailable() {
+    if (!InitSucceded) return false;
+    if (engine().dev_environment) return true;
+    if (interstitial && interstitial->is_loaded()) return true;
+    LoadInterstitial();
+    return false;
+}
+
+bool AdsManagerWrapper::IsCPInterstitialAvailable() {
+    if (!InitSucceded) return false;
+    if (engine().dev_environment) return true;
+    if (CPinterstitial && CPinterstitial->is_loaded()) return true;
+    LoadCPInterstitial();
+    return false;
+}
+
+void AdsManagerWrapper::ShowInterstitial() {
+    if (!InitSucceded) return;
+    if (prefs().get_int(keys::removeads) == 1) {
+        log::debug("ShowInterstitial: refused, ads are removed");
+        return;
+    }
+    if (!IsInterstitialAvailable()) return;
+    if (interstitial) interstitial->show();
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Interstitial_Ad");
+}
+
+void AdsManagerWrapper::ShowCpinterstitial() {
+    if (!InitSucceded) return;
+    if (prefs().get_int(keys::removeads) == 1) {
+        log::debug("ShowCpinterstitial: refused, ads are removed");
+        return;
+    }
+    if (!IsCPInterstitialAvailable()) return;
+    if (CPinterstitial) CPinterstitial->show();
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Interstitial_Ad");
+}
+
+void AdsManagerWrapper::HandleOnAdClosed() {
+    if (interstitial) interstitial->destroy();
+    LoadInterstitial();
+}
+
+void AdsManagerWrapper::HandleOnCPAdClosed() {
+    if (CPinterstitial) CPinterstitial->destroy();
+    LoadCPInterstitial();
+}
+
+void AdsManagerWrapper::LoadRewarded() {
+    if (!InitSucceded) return;
+    rewardedAd = ads().create_rewarded(RewardedadUnitId);
+    subscribed_rewarded_ = nullptr;
+    rewardedAd->load(request());
+}
+
+bool AdsManagerWrapper::IsRewardedVideoAvailable() {
+    if (!InitSucceded) return false;
+    return rewardedAd && rewardedAd->is_loaded();
+}
+
+void AdsManagerWrapper::ShowRewardedVideo(std::function<void()> _Reward) {
+    if (!InitSucceded || !IsRewardedVideoAvailable()) return;
+    RewardHandle = std::move(_Reward);
+    if (subscribed_rewarded_ != rewardedAd.get()) {
+        Ref<AdsManagerWrapper> self = this;
+        rewardedAd->earned_reward.add([self](const AdReward&) {
+            if (self) self->RewardedCompleted();
+        });
+        rewardedAd->closed.add([self] {
+            if (self) self->HandleRewardedAdClosed();
+        });
+        subscribed_rewarded_ = rewardedAd.get();
+    }
+    rewardedAd->show();
+}
+
+void AdsManagerWrapper::RewardedCompleted() {
+    if (InitSucceded && RewardHandle) RewardHandle();
+}
+
+void AdsManagerWrapper::HandleRewardedAdClosed() {
+    if (InitSucceded) LoadRewarded();
+}
+
+void AdsManagerWrapper::LoadBanner(int adPosition, AdSize _adSize) {
+    if (!InitSucceded) return;
+    std::shared_ptr<BannerView> view;
+    if (adPosition == ad_position::bottom_right) view = ads().create_banner(BanneradUnitIdRect, _adSize, adPosition);
+    else if (adPosition == ad_position::top) view = ads().create_banner(BanneradUnitId, _adSize, adPosition);
+    else return;
+    bannerView = view;
+    bannerView->load(request());
+}
+
+void AdsManagerWrapper::ShowBanner(int adPosition, AdSize _adsize) {
+    if (!InitSucceded) return;
+    if (prefs().get_int(keys::removeads) == 1) {
+        log::debug("ShowBanner: refused, ads are removed");
+        return;
+    }
+    if (bannerView) {
+        bannerView->destroy();
+        bannerView.reset();
+    }
+    LoadBanner(adPosition, _adsize);
+    if (bannerView) bannerView->show();
+}
+
+void AdsManagerWrapper::HideBanner() {
+    if (InitSucceded && bannerView) {
+        bannerView->destroy();
+        bannerView.reset();
+    }
+}
+
+void AdsManagerWrapper::ShowTopBanner() { ShowBanner(ad_position::top, AdSize::smart_banner); }
+
+TF_COMPONENT(AdsManagerWrapper) {
+    register_static_reset([] { AdsManagerWrapper::Instance = nullptr; });
+    t.field("interStitialadUnitId", &AdsManagerWrapper::interStitialadUnitId)
+        .field("interStitialadUnitIdCP", &AdsManagerWrapper::interStitialadUnitIdCP)
+        .field("RewardedadUnitId", &AdsManagerWrapper::RewardedadUnitId)
+        .field("BanneradUnitId", &AdsManagerWrapper::BanneradUnitId)
+        .field("BanneradUnitIdRect", &AdsManagerWrapper::BanneradUnitIdRect)
+        .field("InitSucceded", &AdsManagerWrapper::InitSucceded)
+        .field("Consent", &AdsManagerWrapper::Consent)
+        .op("initialize", &AdsManagerWrapper::InitializeWithConsent)
+        .op("OnInitSuccess", &AdsManagerWrapper::OnInitSuccess)
+        .op("ShowInterstitial", &AdsManagerWrapper::ShowInterstitial)
+        .op("ShowCpinterstitial", &AdsManagerWrapper::ShowCpinterstitial)
+        .op("HideBanner", &AdsManagerWrapper::HideBanner)
+        .op("ShowTopBanner", &AdsManagerWrapper::ShowTopBanner)
+        .op("LoadInterstitial", &AdsManagerWrapper::LoadInterstitial)
+        .op("LoadCPInterstitial", &AdsManagerWrapper::LoadCPInterstitial)
+        .op("LoadRewarded", &AdsManagerWrapper::LoadRewarded);
+}
+
+}  // namespace tf

@@ -1,0 +1,63 @@
+#pragma once
+// The ad service: owns every advertisement of the game (a banner, two interstitial placements and
+// a rewarded video) on top of the advertising SDK, loads and reloads them, and hands a rewarded
+// video's result to the caller through its completion action. It lives in the first scene and is
+// kept alive across loads; a second one destroys itself.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/sdk/AdTypes.h"
+
+namespace tf {
+
+class InterstitialAd;
+class RewardedAd;
+class BannerView;
+
+class AdsManagerWrapper : public Component {
+public:
+    static Ref<AdsManagerWrapper> Instance;
+
+    std::function<void()> RewardHandle;
+    std::string interStitialadUnitId, interStitialadUnitIdCP, RewardedadUnitId, BanneradUnitId, BanneradUnitIdRect;
+    std::shared_ptr<InterstitialAd> interstitial, CPinterstitial;
+    std::shared_ptr<RewardedAd> rewardedAd;
+    std::shared_ptr<BannerView> bannerView;
+    bool InitSucceded = false;
+    bool Consent = false;
+
+    void on_create() override;
+
+    void initialize(bool agree);
+    void OnInitSuccess();
+    void ShowBanner(int adPosition, AdSize _adsize);
+    void HideBanner();
+    void LoadBanner(int adPosition, AdSize _adSize);
+    void ShowInterstitial();
+    void ShowCpinterstitial();
+    bool IsInterstitialAvailable();
+    bool IsCPInterstitialAvailable();
+    void LoadInterstitial();
+    void LoadCPInterstitial();
+    bool IsRewardedVideoAvailable();
+    void ShowRewardedVideo(std::function<void()> _Reward);
+    void LoadRewarded();
+    void RewardedCompleted();
+    void HandleRewardedAdClosed();
+    void HandleOnAdClosed();
+    void HandleOnCPAdClosed();
+
+    // Scene and script bindings with plain arguments.
+    void ShowTopBanner();
+    void InitializeWithConsent(bool agree) { initialize(agree); }
+
+private:
+    AdRequest request() const;
+    // The rewarded ad whose notifications are subscribed; a second show of the same video must not
+    // subscribe again, or one earned reward would run the caller's action twice.
+    const RewardedAd* subscribed_rewarded_ = nullptr;
+};
+
+}  // namespace tf

@@ -1,0 +1,38 @@
+#include "foundation/SoundsHandler.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/bike/MotorbikeController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+Ref<SoundsHandler> SoundsHandler::instance = Ref<SoundsHandler>::labelled("SoundsHandler::instance");
+
+void SoundsHandler::on_create() {
+    // "When none": a handler left over from an unloaded scene no longer exists and is replaced.
+    if (!instance) instance = this;
+    MotorbikeController::register_stunt_sound_player(instance.get());
+}
+
+void SoundsHandler::PlayAudio() {
+    if (StuntsAudios.empty() || !StuntSoundSource) return;
+    int i = game_time().random_range(0, static_cast<int>(StuntsAudios.size()));
+    StuntSoundSource->clip = StuntsAudios[static_cast<std::size_t>(i)];
+    StuntSoundSource->Play();
+    call_later("StopAudio", 1.4f);
+}
+
+void SoundsHandler::StopAudio() {
+    if (StuntSoundSource) StuntSoundSource->Stop();
+}
+
+TF_COMPONENT(SoundsHandler) {
+    register_static_reset([] { SoundsHandler::instance = nullptr; });
+    t.field("StuntSoundSource", &SoundsHandler::StuntSoundSource)
+        .field("StuntsAudios", &SoundsHandler::StuntsAudios)
+        .op("PlayAudio", &SoundsHandler::PlayAudio)
+        .op("StopAudio", &SoundsHandler::StopAudio);
+}
+
+}  // namespace tf

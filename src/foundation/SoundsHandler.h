@@ -1,0 +1,26 @@
+#pragma once
+// The stunt exclamation played while the bike is high in the air. The bike controller's airborne
+// check calls PlayAudio on the registered handler; every exclamation is cut after 1.4 s.
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+namespace tf {
+
+class AudioSource;
+
+class SoundsHandler : public Component {
+public:
+    static Ref<SoundsHandler> instance;
+
+    Ref<AudioSource> StuntSoundSource;
+    std::vector<std::shared_ptr<AudioClip>> StuntsAudios;
+
+    void on_create() override;
+    void PlayAudio();
+    void StopAudio();
+};
+
+}  // namespace tf

@@ -1,0 +1,16 @@
+#include "foundation/WinMusicHandler.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+void WinMusicHandler::on_activate() {
+    set_audio_paused(true);
+    if (AudioSource* s = object().get_component<AudioSource>()) s->ignore_pause = true;
+}
+
+TF_COMPONENT(WinMusicHandler) {}
+
+}  // namespace tf

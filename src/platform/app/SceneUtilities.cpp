@@ -1,0 +1,47 @@
+#include "platform/app/SceneUtilities.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+void SceneSwitcher::on_first_frame() {
+    if (!autoLoad.empty()) call_later("LoadAuto", delay);
+}
+void SceneSwitcher::Load(std::string scene) { engine().load_scene(scene); }
+void SceneSwitcher::LoadAuto() { engine().load_scene(autoLoad); }
+void SceneSwitcher::Quit() { engine().quit_requested = true; }
+
+void ObjectToggle::Show() { object().set_active(true); }
+void ObjectToggle::Hide() { object().set_active(false); }
+void ObjectToggle::Toggle() { object().set_active(!object().active_self()); }
+
+void TimedActions::on_first_frame() { start_sequence(run_later()); }
+void TimedActions::Run() { actions.invoke(); }
+
+Sequence TimedActions::run_later() {
+    if (realTime) co_await wait_real(delay);
+    else co_await wait(delay);
+    Run();
+}
+
+TF_COMPONENT(SceneSwitcher) {
+    t.field("autoLoad", &SceneSwitcher::autoLoad)
+        .field("delay", &SceneSwitcher::delay)
+        .op("Load", &SceneSwitcher::Load)
+        .op("LoadAuto", &SceneSwitcher::LoadAuto)
+        .op("Quit", &SceneSwitcher::Quit);
+}
+
+TF_COMPONENT(ObjectToggle) {
+    t.op("Show", &ObjectToggle::Show).op("Hide", &ObjectToggle::Hide).op("Toggle", &ObjectToggle::Toggle);
+}
+
+TF_COMPONENT(TimedActions) {
+    t.field("delay", &TimedActions::delay)
+        .field("realTime", &TimedActions::realTime)
+        .field("actions", &TimedActions::actions)
+        .op("Run", &TimedActions::Run);
+}
+
+}  // namespace tf

@@ -1,0 +1,91 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/SceneObject.h"
+
+namespace tf {
+
+void AudioSource::Play() {
+    if (!active_and_enabled()) {
+        log::warn("{}: AudioSource.Play on a disabled source or inactive object is ignored", object().path());
+        return;
+    }
+    if (!clip) return;
+    playing_ = true;
+    own_paused_ = false;
+    position_ = 0.0;
+    ++start_counter_;
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    own_paused_ = false;
+    position_ = 0.0;
+}
+
+void AudioSource::Pause() {
+    if (playing_) own_paused_ = true;
+}
+
+void AudioSource::UnPause() { own_paused_ = false; }
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
+    clip = c;
+    Play();
+}
+
+void AudioSource::set_volume(float v) { volume = std::clamp(v, 0.0f, 1.0f); }
+
+bool AudioSource::paused_by_global() const {
+    if (ignore_pause) return false;
+    Engine* e = engine_if_running();
+    auto* a = e ? e->system<AudioSystem>() : nullptr;
+    return a && a->paused();
+}
+
+bool AudioSource::audible() const {
+    return playing_ && !own_paused_ && !paused_by_global() && !mute && volume > 0.0f && active_and_enabled();
+}
+
+void AudioSource::advance(double seconds) {
+    if (!playing_ || own_paused_ || paused_by_global()) return;
+    if (!clip || clip->samples.empty()) {
+        playing_ = false;
+        return;
+    }
+    position_ += seconds * std::max(0.0f, pitch);
+    double len = clip->length();
+    if (position_ >= len) {
+        if (loop) position_ = std::fmod(position_, len);
+        else Stop();
+    }
+}
+
+void AudioSource::on_activate() {
+    if (play_on_activate) Play();
+}
+
+void AudioSource::on_deactivate() { Stop(); }
+
+}  // namespace tf
+
+using tf::AudioSource;
+TF_COMPONENT(AudioSource) {
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("mute", &AudioSource::mute)
+        .field("play_on_activate", &AudioSource::play_on_activate)
+        .field("ignore_pause", &AudioSource::ignore_pause)
+        .field("spatial", &AudioSource::spatial)
+        .op("Play", &AudioSource::Play)
+        .op("Stop", &AudioSource::Stop)
+        .op("Pause", &AudioSource::Pause)
+        .op("UnPause", &AudioSource::UnPause);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The audio model of one engine: the global audio pause and the once-a-frame advance of every
+// source. An output backend reads sources and clips from here and plays them.
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace tf {
+
+class AudioSource;
+
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(Engine& e) : engine_(e) {}
+
+    // The global audio pause: every source not marked ignore_pause stands still and is silent.
+    bool paused() const { return paused_; }
+    void set_paused(bool on) { paused_ = on; }
+    float master_volume = 1.0f;
+
+    // Sources on active objects that are enabled, in tree order.
+    std::vector<AudioSource*> sources() const;
+
+    void on_frame_begin() override;  // advances sources by the frame's real time
+
+private:
+    Engine& engine_;
+    bool paused_ = false;
+};
+
+AudioSystem& audio();
+AudioSystem& audio(Engine& e);
+// Shortcuts for game code.
+inline bool audio_paused() { return audio().paused(); }
+inline void set_audio_paused(bool on) { audio().set_paused(on); }
+
+}  // namespace tf

@@ -1,0 +1,297 @@
+#include "platform/bike/MotorbikeController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace tf {
+
+namespace {
+
+Ref<Component> g_stunt_player;
+[[maybe_unused]] const bool reset_registered = [] {
+    register_static_reset([] { g_stunt_player = nullptr; });
+    return true;
+}();
+
+constexpr float kKmh = 3.6f;
+constexpr float kFirstCheck = 1.0f;
+constexpr float kCheckPeriod = 0.5f;
+
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+float axis_from_keys(const Input& in, std::initializer_list<const char*> minus, std::initializer_list<const char*> plus) {
+    float v = 0.0f;
+    for (const char* k : minus)
+        if (in.key(k)) v -= 1.0f;
+    for (const char* k : plus)
+        if (in.key(k)) v += 1.0f;
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+// Inertia about a world axis, from the body's inverse inertia tensor.
+float inertia_about(const btRigidBody& b, const glm::vec3& axis) {
+    float inv = glm::dot(axis, gl(b.getInvInertiaTensorWorld() * bt(axis)));
+    return inv > 1e-9f ? 1.0f / inv : 0.0f;
+}
+
+}  // namespace
+
+void MotorbikeController::register_stunt_sound_player(Component* player) { g_stunt_player = player; }
+Component* MotorbikeController::stunt_sound_player() { return g_stunt_player.get(); }
+
+void MotorbikeController::SetThrottle(float v) { touch_throttle_ = std::clamp(v, 0.0f, 1.0f); }
+void MotorbikeController::SetBrake(float v) { touch_brake_ = std::clamp(v, 0.0f, 1.0f); }
+void MotorbikeController::SetSteer(float v) { touch_steer_ = std::clamp(v, -1.0f, 1.0f); }
+void MotorbikeController::SetLean(float v) { touch_lean_ = std::clamp(v, -1.0f, 1.0f); }
+
+void MotorbikeController::SetControlMode(int mode) {
+    if (mode != 1 && mode != 2) {
+        log::warn("MotorbikeController on '{}': control mode {} is not 1 (simple) or 2 (touch)", object().path(), mode);
+        return;
+    }
+    controlMode = mode;
+}
+
+void MotorbikeController::on_create() { body_ = object().get_component_in_parent<RigidBody>(); }
+
+void MotorbikeController::on_activate() {
+    attach();
+    if (!schedule_started_) {
+        // One schedule from the moment the bike starts riding; switching off and on keeps it.
+        schedule_started_ = true;
+        call_later("AirborneCheck", kFirstCheck);
+    }
+}
+
+void MotorbikeController::on_first_frame() { lastPosition = object().position(); }
+
+void MotorbikeController::on_deactivate() {
+    throttle_ = brake_ = steer_ = lean_ = 0.0f;
+    // Switched off on an active object the bike still rolls on its wheels; only rider input stops.
+    if (!object().active_in_scene()) detach();
+}
+
+void MotorbikeController::on_destroy() { detach(); }
+
+void MotorbikeController::attach() {
+    if (!body_) body_ = object().get_component_in_parent<RigidBody>();
+    Engine* e = engine_if_running();
+    PhysicsWorld* world = e ? e->system<PhysicsWorld>() : nullptr;
+    if (!world) return;
+    world->add_step_hook(*this, [this](float dt) { step(dt); });
+    hooked_ = true;
+}
+
+void MotorbikeController::detach() {
+    if (!hooked_) return;
+    hooked_ = false;
+    if (Engine* e = engine_if_running())
+        if (PhysicsWorld* w = e->system<PhysicsWorld>()) w->remove_step_hook(*this);
+}
+
+void MotorbikeController::read_keys() {
+    if (controlMode == 2) {
+        throttle_ = touch_throttle_;
+        brake_ = touch_brake_;
+        steer_ = touch_steer_;
+        lean_ = touch_lean_;
+        return;
+    }
+    const Input& in = engine().input;
+    throttle_ = std::max({in.key("up") ? 1.0f : 0.0f, in.key("w") ? 1.0f : 0.0f, in.button("a") ? 1.0f : 0.0f,
+                          std::max(in.axis("trigger_right"), 0.0f)});
+    brake_ = std::max({in.key("down") ? 1.0f : 0.0f, in.key("s") ? 1.0f : 0.0f, in.button("b") ? 1.0f : 0.0f,
+                       std::max(in.axis("trigger_left"), 0.0f)});
+    steer_ = std::clamp(axis_from_keys(in, {"left", "a"}, {"right", "d"}) + in.axis("left_x"), -1.0f, 1.0f);
+    lean_ = std::clamp(axis_from_keys(in, {"z"}, {"x"}) - in.axis("left_y"), -1.0f, 1.0f);
+}
+
+void MotorbikeController::on_frame() {
+    read_keys();
+    update_sounds();
+}
+
+void MotorbikeController::update_sounds() {
+    float revs = std::clamp(std::abs(speed) / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
+    if (AudioSource* high = motorHigh.get(); high && high->active_and_enabled()) {
+        high->set_volume(0.25f + 0.75f * std::max(revs, throttle_ * 0.6f));
+        high->pitch = 0.8f + 0.9f * revs;
+        if (!high->is_playing() && high->clip) {
+            high->loop = true;
+            high->Play();
+        }
+    }
+    if (AudioSource* idle = motorIdle.get(); idle && idle->active_and_enabled()) {
+        idle->set_volume(std::clamp(1.0f - 1.5f * revs, 0.15f, 1.0f));
+        if (!idle->is_playing() && idle->clip) {
+            idle->loop = true;
+            idle->Play();
+        }
+    }
+}
+
+void MotorbikeController::AirborneCheck() {
+    ++airborne_checks_;
+    call_later("AirborneCheck", kCheckPeriod);
+    Engine& e = engine();
+    auto* world = e.system<PhysicsWorld>();
+    if (!world || !object().active_in_scene()) return;
+    RayOptions options;
+    options.ignore = &object();
+    auto hit = world->raycast(object().position(), {0.0f, -1.0f, 0.0f}, kUnlimited, kDefaultRayLayers, options);
+    if (!hit || hit->distance <= airborneHeight) return;
+    if (e.time.clock <= nextSoundTime) return;
+    if (Component* player = g_stunt_player.get()) {
+        std::string why;
+        if (!call_operation(*player, "PlayAudio", Value(), &why))
+            log::warn("MotorbikeController on '{}': stunt sound player refused PlayAudio: {}", object().path(), why);
+    }
+    nextSoundTime = e.time.clock + soundInterval;
+}
+
+void MotorbikeController::step(float dt) {
+    RigidBody* rb = body_.get();
+    btRigidBody* b = rb ? rb->bt_body() : nullptr;
+    if (!b || rb->kinematic() || dt <= 0.0f) {
+        grounded = false;
+        return;  // carried by something else (a path follower, a finish): speed stays as written
+    }
+    if (!active_and_enabled()) throttle_ = brake_ = steer_ = lean_ = 0.0f;
+    auto* world = engine().system<PhysicsWorld>();
+    const float mass = 1.0f / std::max(b->getInvMass(), 1e-6f);
+    const float g = std::max(glm::length(world->gravity()), 0.1f);
+    const btTransform& t = b->getWorldTransform();
+    glm::quat rot(t.getRotation().w(), t.getRotation().x(), t.getRotation().y(), t.getRotation().z());
+    const glm::vec3 com = gl(t.getOrigin());
+    const glm::vec3 up = rot * glm::vec3(0, 1, 0), fwd = rot * glm::vec3(0, 0, 1);
+    const glm::vec3 origin = com - rot * rb->centerOfMass;
+    const glm::vec3 v = gl(b->getLinearVelocity()), w = gl(b->getAngularVelocity());
+
+    // ---- suspension: one ray per wheel along the bike's down axis ----
+    const float reach = suspensionLength + wheelRadius;
+    const float k = suspensionStiffness > 0.0f ? suspensionStiffness : mass * g * 0.5f / (0.4f * suspensionLength);
+    const float c = suspensionDamping > 0.0f ? suspensionDamping : 2.0f * 0.5f * std::sqrt(k * mass * 0.5f);
+    RayOptions options;
+    options.ignore = &object();
+    options.synced = true;
+    glm::vec3 normal_sum(0.0f);
+    int contacts = 0;
+    for (float side : {0.5f, -0.5f}) {
+        glm::vec3 mount = origin + rot * (wheelMount + glm::vec3(0, 0, side * wheelBase));
+        auto hit = world->raycast(mount, -up, reach, kDefaultRayLayers, options);
+        if (!hit) continue;
+        float compression = reach - hit->distance;
+        glm::vec3 pv = rb->point_velocity(mount);
+        float force = k * compression - c * glm::dot(pv, up);
+        force = std::clamp(force, 0.0f, mass * g * 4.0f);
+        // Pushed along the ground normal at the mount's place along the bike, so the springs pitch
+        // the bike but never roll it: roll belongs to the stabiliser alone.
+        glm::vec3 lever = com + fwd * glm::dot(mount - com, fwd);
+        rb->add_force_at_position(hit->normal * force, lever);
+        normal_sum += hit->normal;
+        ++contacts;
+    }
+    grounded = contacts > 0;
+    speed = glm::dot(v, fwd) * kKmh;
+
+    const glm::vec3 n = grounded ? glm::normalize(normal_sum) : glm::vec3(0, 1, 0);
+    glm::vec3 heading = fwd - n * glm::dot(fwd, n);
+    if (glm::length(heading) < 1e-3f) heading = rot * glm::vec3(0, -1, 0);  // nose straight up or down
+    heading = glm::normalize(heading);
+    const glm::vec3 side_axis = glm::normalize(glm::cross(n, heading));  // right, in the ground plane
+    const float v_fwd = glm::dot(v, heading);
+    const float top = topSpeed / kKmh;
+
+    steer_smoothed_ += (steer_ - steer_smoothed_) * std::min(1.0f, dt * 6.0f);
+    float yaw_target = 0.0f;
+    if (grounded) {
+        // ---- motor, brake, rolling resistance ----
+        float a = 0.0f;
+        if (throttle_ > 0.0f && v_fwd < top) a += acceleration * throttle_ * std::clamp((top - v_fwd) / (0.25f * top), 0.0f, 1.0f);
+        if (brake_ > 0.0f) {
+            if (v_fwd > 0.5f) a -= brakeDeceleration * brake_;
+            else if (v_fwd > -reverseSpeed / kKmh) a -= 0.4f * acceleration * brake_;
+        }
+        if (throttle_ == 0.0f && brake_ == 0.0f && std::abs(v_fwd) > 0.05f) a -= std::copysign(0.8f, v_fwd);
+        a -= 0.0004f * v_fwd * std::abs(v_fwd);  // air
+        rb->add_force(heading * (mass * a));
+
+        // ---- grip: tyres stop the bike sliding sideways ----
+        float v_side = glm::dot(v, side_axis);
+        float f_side = std::clamp(-mass * v_side * grip, -mass * g * 1.5f, mass * g * 1.5f);
+        rb->add_force(side_axis * f_side);
+
+        // ---- steering: turn the heading at a rate the speed allows ----
+        float s = std::abs(v_fwd);
+        float rate_limit = std::min(turnRate * std::clamp(s / 3.0f, 0.0f, 1.0f),
+                                    g * std::tan(glm::radians(maxLean)) / std::max(s, 0.1f));
+        yaw_target = steer_smoothed_ * rate_limit * (v_fwd < 0.0f ? -1.0f : 1.0f);
+        float yaw_now = glm::dot(w, n);
+        rb->add_torque(n * (inertia_about(*b, n) * (yaw_target - yaw_now) * 8.0f));
+    }
+
+    // ---- upright stabiliser about the bike's own forward axis, aiming at the lean a turn needs ----
+    lean_angle_ = glm::degrees(std::atan2(glm::dot(up, side_axis), glm::dot(up, n)));
+    float lean_target = grounded ? std::clamp(std::atan(v_fwd * yaw_target / g), -glm::radians(maxLean), glm::radians(maxLean))
+                                 : 0.0f;
+    float phi = glm::radians(lean_angle_);
+    float roll_rate = glm::dot(w, heading);  // positive rolls the top to the left
+    float stiffness = grounded ? stabiliser : stabiliser * 0.3f;
+    float want = stiffness * (lean_target - phi) + 2.0f * std::sqrt(stiffness) * roll_rate;
+    rb->add_torque(heading * (-inertia_about(*b, heading) * want));
+
+    // ---- in the air the lean input pitches the bike ----
+    if (!grounded) {
+        air_time_ += dt;
+        glm::vec3 right = rot * glm::vec3(1, 0, 0);
+        if (lean_ != 0.0f) rb->add_torque(right * (inertia_about(*b, right) * airPitchRate * lean_));
+    } else {
+        air_time_ = 0.0f;
+    }
+}
+
+TF_COMPONENT(MotorbikeController) {
+    t.field("controlMode", &MotorbikeController::controlMode)
+        .field("speed", &MotorbikeController::speed)
+        .field("grounded", &MotorbikeController::grounded)
+        .field("lastPosition", &MotorbikeController::lastPosition)
+        .field("soundInterval", &MotorbikeController::soundInterval)
+        .field("nextSoundTime", &MotorbikeController::nextSoundTime)
+        .field("airborneHeight", &MotorbikeController::airborneHeight)
+        .field("motorHigh", &MotorbikeController::motorHigh)
+        .field("motorIdle", &MotorbikeController::motorIdle)
+        .field("topSpeed", &MotorbikeController::topSpeed)
+        .field("acceleration", &MotorbikeController::acceleration)
+        .field("brakeDeceleration", &MotorbikeController::brakeDeceleration)
+        .field("reverseSpeed", &MotorbikeController::reverseSpeed)
+        .field("turnRate", &MotorbikeController::turnRate)
+        .field("maxLean", &MotorbikeController::maxLean)
+        .field("wheelBase", &MotorbikeController::wheelBase)
+        .field("wheelRadius", &MotorbikeController::wheelRadius)
+        .field("suspensionLength", &MotorbikeController::suspensionLength)
+        .field("wheelMount", &MotorbikeController::wheelMount)
+        .field("suspensionStiffness", &MotorbikeController::suspensionStiffness)
+        .field("suspensionDamping", &MotorbikeController::suspensionDamping)
+        .field("grip", &MotorbikeController::grip)
+        .field("airPitchRate", &MotorbikeController::airPitchRate)
+        .field("stabiliser", &MotorbikeController::stabiliser)
+        .op("SetThrottle", &MotorbikeController::SetThrottle)
+        .op("SetBrake", &MotorbikeController::SetBrake)
+        .op("SetSteer", &MotorbikeController::SetSteer)
+        .op("SetLean", &MotorbikeController::SetLean)
+        .op("SetControlMode", &MotorbikeController::SetControlMode)
+        .op("AirborneCheck", &MotorbikeController::AirborneCheck);
+}
+
+}  // namespace tf

@@ -1,0 +1,26 @@
+#include "platform/looks/Light.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+glm::vec3 Light::direction() const { return object().forward(); }
+
+Light* Light::sun(const Engine& e) {
+    Light* best = nullptr;
+    for (Light* l : e.find_all<Light>())
+        if (l->kind == Kind::directional && (!best || l->intensity > best->intensity)) best = l;
+    return best;
+}
+
+}  // namespace tf
+
+using tf::Light;
+TF_COMPONENT(Light) {
+    t.field("kind", &Light::kind)
+        .field("colour", &Light::colour)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range)
+        .field("shadows", &Light::shadows);
+}

@@ -1,0 +1,167 @@
+#include "platform/looks/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+void ParticleEmitter::apply_preset(const std::string& name) {
+    struct P {
+        float rate; int burst; float life, life_spread, speed, spread; glm::vec3 box; float size, end_size;
+        glm::vec4 colour, end_colour; float gravity, duration; bool looping;
+    };
+    static const std::vector<std::pair<std::string, P>> presets = {
+        {"explosion", {0, 80, 1.0f, 0.4f, 9, 180, {0.3f, 0.3f, 0.3f}, 0.6f, 1.6f, {1, 0.75f, 0.2f, 1}, {0.25f, 0.2f, 0.2f, 0}, 2, 0.1f, false}},
+        {"fire", {40, 0, 1.2f, 0.3f, 2.0f, 15, {0.4f, 0.1f, 0.4f}, 0.5f, 0.1f, {1, 0.6f, 0.1f, 1}, {0.8f, 0.1f, 0, 0}, -1.5f, 0, true}},
+        {"smoke", {15, 0, 3.0f, 0.5f, 1.2f, 20, {0.3f, 0.1f, 0.3f}, 0.6f, 2.0f, {0.4f, 0.4f, 0.4f, 0.7f}, {0.6f, 0.6f, 0.6f, 0}, -0.3f, 0, true}},
+        {"rain", {300, 0, 1.0f, 0.1f, 14, 2, {20, 0, 20}, 0.05f, 0.05f, {0.7f, 0.75f, 0.85f, 0.6f}, {0.7f, 0.75f, 0.85f, 0.6f}, 9.8f, 0, true}},
+        {"snow", {120, 0, 5.0f, 1.0f, 1.0f, 10, {20, 0, 20}, 0.12f, 0.12f, {1, 1, 1, 0.9f}, {1, 1, 1, 0.6f}, 0.3f, 0, true}},
+        {"confetti", {0, 150, 3.0f, 0.8f, 7, 35, {0.2f, 0.2f, 0.2f}, 0.12f, 0.12f, {1, 1, 1, 1}, {1, 1, 1, 1}, 3, 0.1f, false}},
+        {"fireworks", {0, 120, 1.6f, 0.4f, 10, 180, {0, 0, 0}, 0.15f, 0.05f, {1, 0.9f, 0.4f, 1}, {1, 0.3f, 0.1f, 0}, 2.5f, 0.1f, false}},
+        {"sparks", {60, 0, 0.4f, 0.2f, 5, 40, {0, 0, 0}, 0.05f, 0.02f, {1, 0.85f, 0.4f, 1}, {1, 0.4f, 0.1f, 0}, 6, 0, true}},
+    };
+    auto it = std::find_if(presets.begin(), presets.end(), [&](const auto& p) { return p.first == name; });
+    if (it == presets.end()) {
+        log::warn("{}: unknown particle preset '{}' (explosion, fire, smoke, rain, snow, confetti, fireworks, sparks)",
+                  object().path(), name);
+        return;
+    }
+    const P& p = it->second;
+    rate = p.rate;
+    burst = p.burst;
+    lifetime = p.life;
+    lifetime_spread = p.life_spread;
+    speed = p.speed;
+    spread = p.spread;
+    box = p.box;
+    size = p.size;
+    end_size = p.end_size;
+    gravity = p.gravity;
+    duration = p.duration;
+    looping = p.looping;
+    if (colour == glm::vec4(1.0f) && end_colour == glm::vec4(1, 1, 1, 0)) {
+        colour = p.colour;
+        end_colour = p.end_colour;
+    }
+    if (name == "confetti" && palette.empty())
+        palette = {{0.95f, 0.2f, 0.25f, 1}, {0.2f, 0.6f, 0.95f, 1}, {0.98f, 0.85f, 0.2f, 1}, {0.3f, 0.85f, 0.35f, 1}, {0.8f, 0.35f, 0.9f, 1}};
+    if (name == "fireworks" && palette.empty())
+        palette = {{1, 0.3f, 0.3f, 1}, {0.4f, 0.8f, 1, 1}, {1, 0.9f, 0.3f, 1}, {0.6f, 1, 0.5f, 1}};
+    applied_preset_ = name;
+}
+
+void ParticleEmitter::Play() {
+    playing_ = true;
+    emitted_for_ = 0.0f;
+    carry_ = 0.0f;
+    Emit(burst);
+}
+
+void ParticleEmitter::Stop() { playing_ = false; }
+
+void ParticleEmitter::Clear() { particles_.clear(); }
+
+void ParticleEmitter::Emit(int count) {
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, max_particles); ++i) spawn_one();
+}
+
+void ParticleEmitter::spawn_one() {
+    Time& t = engine().time;
+    const SceneObject& o = object();
+    Particle p;
+    glm::vec3 local(t.random_range(-box.x, box.x), t.random_range(-box.y, box.y), t.random_range(-box.z, box.z));
+    p.position = o.transform_point(local);
+    // A direction inside the cone around the object's up axis.
+    float half = glm::radians(std::clamp(spread, 0.0f, 180.0f));
+    float cos_a = t.random_range(std::cos(half), 1.0f);
+    float sin_a = std::sqrt(std::max(0.0f, 1.0f - cos_a * cos_a));
+    float phi = t.random_range(0.0f, glm::two_pi<float>());
+    glm::vec3 dir_local(sin_a * std::cos(phi), cos_a, sin_a * std::sin(phi));
+    glm::vec3 dir = o.rotation() * dir_local;
+    // Rain and snow fall: their "speed" points down the up axis.
+    if (gravity > 0.0f && spread < 5.0f) dir = -dir;
+    p.velocity = dir * speed * t.random_range(0.7f, 1.0f);
+    p.life = std::max(0.05f, lifetime + t.random_range(-lifetime_spread, lifetime_spread));
+    p.colour = palette.empty() ? colour : palette[static_cast<std::size_t>(t.random_range(0, static_cast<int>(palette.size())))];
+    p.start_colour = p.colour;
+    p.size = size;
+    particles_.push_back(p);
+}
+
+void ParticleEmitter::on_activate() {
+    if (!preset.empty() && applied_preset_ != preset) apply_preset(preset);
+    if (play_on_activate) Play();
+}
+
+void ParticleEmitter::on_deactivate() {
+    playing_ = false;
+    particles_.clear();
+}
+
+void ParticleEmitter::on_frame() {
+    float dt = engine().time.dt;
+    if (dt <= 0.0f) return;
+    // Age and move; the start colour and size fade to the end ones over each particle's life.
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        p.position += p.velocity * dt;
+        float k = std::clamp(p.age / p.life, 0.0f, 1.0f);
+        p.size = size + (end_size - size) * k;
+        // Palette particles keep their hue and only fade.
+        p.colour = palette.empty() ? glm::mix(p.start_colour, end_colour, k)
+                                   : glm::vec4(glm::vec3(p.start_colour), glm::mix(p.start_colour.a, end_colour.a, k));
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+                     particles_.end());
+    if (!playing_) return;
+    emitted_for_ += dt;
+    if (rate > 0.0f) {
+        carry_ += rate * dt;
+        int n = static_cast<int>(carry_);
+        carry_ -= static_cast<float>(n);
+        Emit(n);
+    }
+    if (duration > 0.0f && emitted_for_ >= duration) {
+        if (looping) {
+            emitted_for_ = 0.0f;
+            Emit(burst);
+        } else {
+            playing_ = false;
+        }
+    }
+}
+
+}  // namespace tf
+
+using tf::ParticleEmitter;
+TF_COMPONENT(ParticleEmitter) {
+    t.field("preset", &ParticleEmitter::preset)
+        .field("rate", &ParticleEmitter::rate)
+        .field("burst", &ParticleEmitter::burst)
+        .field("lifetime", &ParticleEmitter::lifetime)
+        .field("lifetime_spread", &ParticleEmitter::lifetime_spread)
+        .field("speed", &ParticleEmitter::speed)
+        .field("spread", &ParticleEmitter::spread)
+        .field("box", &ParticleEmitter::box)
+        .field("size", &ParticleEmitter::size)
+        .field("end_size", &ParticleEmitter::end_size)
+        .field("colour", &ParticleEmitter::colour)
+        .field("end_colour", &ParticleEmitter::end_colour)
+        .field("palette", &ParticleEmitter::palette)
+        .field("gravity", &ParticleEmitter::gravity)
+        .field("duration", &ParticleEmitter::duration)
+        .field("looping", &ParticleEmitter::looping)
+        .field("play_on_activate", &ParticleEmitter::play_on_activate)
+        .field("max_particles", &ParticleEmitter::max_particles)
+        .op("Play", &ParticleEmitter::Play)
+        .op("Stop", &ParticleEmitter::Stop)
+        .op("Clear", &ParticleEmitter::Clear)
+        .op("Emit", &ParticleEmitter::Emit);
+}

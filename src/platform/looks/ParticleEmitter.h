@@ -1,0 +1,70 @@
+#pragma once
+// A simple particle effect: explosions, fire, rain, snow, confetti, fireworks. Particles move in
+// world space under gravity, fade over their life and are simulated in game time with the game's
+// seeded randomness, so headless runs repeat exactly.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace tf {
+
+struct Particle {
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    glm::vec4 colour{1.0f};
+    glm::vec4 start_colour{1.0f};
+    float size = 0.1f;
+    float age = 0.0f;
+    float life = 1.0f;
+};
+
+class ParticleEmitter : public Component {
+public:
+    // A preset sets every tuning field below on the first activation (colours only while they are
+    // still white), so a scene entry names a preset or tunes by hand, not both.
+    std::string preset;        // "explosion", "fire", "smoke", "rain", "snow", "confetti", "fireworks", "sparks"
+    float rate = 20.0f;        // particles per second while playing
+    int burst = 0;             // particles emitted at once on Play
+    float lifetime = 1.5f;
+    float lifetime_spread = 0.3f;
+    float speed = 3.0f;
+    float spread = 30.0f;      // cone half angle around the object's up axis, degrees; 180 = all round
+    glm::vec3 box{0.0f};       // emission volume half sizes (rain and snow fall from a wide box)
+    float size = 0.2f;
+    float end_size = 0.2f;
+    glm::vec4 colour{1.0f};
+    glm::vec4 end_colour{1.0f, 1.0f, 1.0f, 0.0f};
+    std::vector<glm::vec4> palette;  // when set, each particle picks one (confetti)
+    float gravity = 0.0f;      // metres per second squared, downwards
+    float duration = 0.0f;     // seconds of emission per Play; 0 = until Stop
+    bool looping = true;
+    bool play_on_activate = true;
+    int max_particles = 500;
+
+    void Play();
+    void Stop();   // stops emitting; living particles finish
+    void Clear();  // removes every particle
+    void Emit(int count);
+    void apply_preset(const std::string& name);  // unknown names are refused with a log line
+
+    bool playing() const { return playing_; }
+    bool alive() const { return playing_ || !particles_.empty(); }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void on_activate() override;
+    void on_deactivate() override;
+    void on_frame() override;
+
+private:
+    void spawn_one();
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    float emitted_for_ = 0.0f;
+    float carry_ = 0.0f;
+    std::string applied_preset_;
+};
+
+}  // namespace tf

@@ -1,0 +1,20 @@
+#include "platform/motion/MoveRotate.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace tf {
+
+void MoveRotate::on_frame() {
+    float dt = engine().time.dt;
+    if (moveSpeed != glm::vec3(0.0f)) object().translate(moveSpeed * dt, worldSpace);
+    if (rotateSpeed != glm::vec3(0.0f)) object().rotate(rotateSpeed * dt, worldSpace);
+}
+
+TF_COMPONENT(MoveRotate) {
+    t.field("moveSpeed", &MoveRotate::moveSpeed)
+        .field("rotateSpeed", &MoveRotate::rotateSpeed)
+        .field("worldSpace", &MoveRotate::worldSpace);
+}
+
+}  // namespace tf

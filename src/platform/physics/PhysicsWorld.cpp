@@ -1,0 +1,819 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/app/App.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace tf {
+
+namespace {
+
+// What a collision object stands for, kept in its user index.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+glm::quat rotation_of(const glm::mat4& m) {
+    glm::mat3 r(glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2])));
+    return glm::normalize(glm::quat_cast(r));
+}
+
+glm::vec3 scale_of(const glm::mat4& m) {
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+bool is_trigger_object(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject && static_cast<const Collider*>(o->getUserPointer())->isTrigger;
+}
+
+// The collider a contact or query result names: a collider's own object, or one child of a body's
+// compound shape.
+Collider* resolve(const btCollisionObject* o, int child) {
+    if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+    if (o->getUserIndex() == kBodyObject) {
+        const auto& solids = static_cast<RigidBody*>(o->getUserPointer())->colliders();
+        if (child >= 0 && static_cast<std::size_t>(child) < solids.size()) return solids[child];
+        if (solids.size() == 1) return solids[0];
+    }
+    return nullptr;
+}
+
+int layer_of(const Collider& c) { return c.object().layer(); }
+
+// Pairs the broadphase hands on: by layer matrix, never two solids that cannot move, never two
+// parts of one body.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        bool moving0 = !o0->isStaticOrKinematicObject(), moving1 = !o1->isStaticOrKinematicObject();
+        if (!moving0 && !moving1 && !is_trigger_object(o0) && !is_trigger_object(o1)) return false;
+        if (o0->getUserIndex2() != 0 && o0->getUserIndex2() == o1->getUserIndex2()) return false;
+        return true;
+    }
+};
+
+// Closest accepted hit along a ray: colliders are filtered one by one, since one body's compound
+// shape may hold colliders on several objects.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    std::uint32_t mask;
+    RayOptions options;
+    Collider* hit = nullptr;
+    btVector3 normal{0, 1, 0};
+
+    RayCallback(std::uint32_t m, const RayOptions& o) : mask(m), options(o) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!options.hit_triggers && is_trigger_object(o)) return false;
+        return o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (r.m_collisionObject->getUserIndex() != kBodyObject) child = -1;
+        Collider* c = resolve(r.m_collisionObject, child);
+        if (!c || (c->isTrigger && !options.hit_triggers)) return m_closestHitFraction;
+        if (!(mask & (1u << (layer_of(*c) & 31)))) return m_closestHitFraction;
+        if (options.ignore && (&c->object() == options.ignore || c->object().is_descendant_of(options.ignore)))
+            return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        hit = c;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = normal_in_world ? r.m_hitNormalLocal
+                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+// Every collider a sphere meets on its way from one point to another.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self;
+    std::vector<Collider*> hits;
+
+    explicit SweepCallback(const btCollisionObject* s) : self(s) {
+        m_collisionFilterGroup = s->getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = s->getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ConvexResultCallback::needsCollision(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self) return false;
+        if (self->getUserIndex2() != 0 && o->getUserIndex2() == self->getUserIndex2()) return false;
+        return o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (r.m_hitCollisionObject->getUserIndex() != kBodyObject) child = -1;
+        if (Collider* c = resolve(r.m_hitCollisionObject, child)) hits.push_back(c);
+        return 1.0f;  // keep going: every collider on the way counts
+    }
+};
+
+struct Frame {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
+Frame frame_of(const SceneObject& o) {
+    glm::mat4 m = o.world_matrix();
+    return {glm::vec3(m[3]), rotation_of(m), scale_of(m)};
+}
+
+btTransform transform_of(const glm::vec3& p, const glm::quat& q) { return btTransform(bt(q), bt(p)); }
+
+}  // namespace
+
+struct PhysicsWorld::Bt {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bt>()) {
+    world_ = &bt_->world;
+    world_->getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    world_->setGravity(bt(gravity_));
+    // Sleeping objects stop reading the transforms we give them; everything stays awake.
+    world_->setForceUpdateAllAabbs(true);
+    matrix_.fill(~0u);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components may outlive the module during an abrupt teardown: cut them loose first.
+    for (Collider* c : colliders_) {
+        unbuild_collider(*c);
+        c->world_ = nullptr;
+        c->body_ = nullptr;
+    }
+    for (RigidBody* b : bodies_) {
+        unbuild_body(*b);
+        b->world_ = nullptr;
+    }
+    colliders_.clear();
+    bodies_.clear();
+}
+
+PhysicsWorld& physics() {
+    auto* p = engine().system<PhysicsWorld>();
+    if (!p) throw std::runtime_error("no physics module in this engine");
+    return *p;
+}
+
+// ---------------------------------------------------------------- configuration
+
+void PhysicsWorld::set_gravity(const glm::vec3& g) {
+    gravity_ = g;
+    world_->setGravity(bt(g));
+    for (RigidBody* b : bodies_)
+        if (b->body_ && b->useGravity) b->body_->setGravity(bt(g));
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const { return (matrix_[a & 31] >> (b & 31)) & 1u; }
+
+std::uint32_t PhysicsWorld::layer_mask(int layer) const { return matrix_[layer & 31]; }
+
+void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
+    a &= 31;
+    b &= 31;
+    if (collide) {
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
+    } else {
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
+    }
+    // Filters are baked into the library's proxies: rebuild them all.
+    for (Collider* c : colliders_) c->built_layer_ = -1;
+    for (RigidBody* rb : bodies_) rb->built_layer_ = -1;
+}
+
+bool PhysicsWorld::configure(const nlohmann::json& s, std::string* error) {
+    configured_ = true;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = "config.json physics" + what;
+        return false;
+    };
+    if (!s.is_object()) return fail(": expected an object");
+    auto layer_at = [](const nlohmann::json& j, int& out) {
+        if (!j.is_number_integer()) return false;
+        out = j.get<int>();
+        return out >= 0 && out < 32;
+    };
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        const std::string& key = it.key();
+        const auto& v = it.value();
+        if (key == "gravity") {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                return fail(".gravity: expected [x, y, z]");
+            set_gravity({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+        } else if (key == "layers") {
+            // {"8": [0, 8]}: layer 8 collides with layers 0 and 8 only.
+            if (!v.is_object()) return fail(".layers: expected an object of layer lists");
+            for (auto l = v.begin(); l != v.end(); ++l) {
+                int layer = -1;
+                try {
+                    std::size_t used = 0;
+                    layer = std::stoi(l.key(), &used);
+                    if (used != l.key().size()) layer = -1;
+                } catch (const std::exception&) {
+                    layer = -1;
+                }
+                if (layer < 0 || layer > 31) return fail(".layers." + l.key() + ": not a layer number 0..31");
+                if (!l.value().is_array()) return fail(".layers." + l.key() + ": expected a list of layers");
+                std::uint32_t with = 0;
+                for (std::size_t i = 0; i < l.value().size(); ++i) {
+                    int other = -1;
+                    if (!layer_at(l.value()[i], other))
+                        return fail(".layers." + l.key() + "[" + std::to_string(i) + "]: expected a layer number 0..31");
+                    with |= 1u << other;
+                }
+                for (int other = 0; other < 32; ++other) set_layers_collide(layer, other, (with >> other) & 1u);
+            }
+        } else if (key == "ignore") {
+            // [[a, b], ...]: pairs of layers that pass through each other.
+            if (!v.is_array()) return fail(".ignore: expected a list of [layer, layer] pairs");
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                int a = -1, b = -1;
+                if (!v[i].is_array() || v[i].size() != 2 || !layer_at(v[i][0], a) || !layer_at(v[i][1], b))
+                    return fail(".ignore[" + std::to_string(i) + "]: expected [layer, layer] with layers 0..31");
+                set_layers_collide(a, b, false);
+            }
+        } else {
+            return fail(": unknown key \"" + key + "\" (expected gravity, layers, ignore)");
+        }
+    }
+    return true;
+}
+
+void PhysicsWorld::read_config_once() {
+    if (configured_) return;
+    configured_ = true;
+    const auto& config = app_config();
+    if (!config.contains("physics")) return;
+    std::string error;
+    if (!configure(config["physics"], &error)) log::error("{}", error);
+}
+
+void PhysicsWorld::on_scene_loaded() { read_config_once(); }
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::add_collider(Collider& c) {
+    if (c.world_ == this) return;
+    c.world_ = this;
+    c.shape_dirty_ = true;
+    c.has_previous_ = false;
+    colliders_.push_back(&c);
+    structure_dirty_ = true;
+}
+
+void PhysicsWorld::remove_collider(Collider& c) {
+    if (c.world_ != this) return;
+    // Leaves for every pair it was in; collected first, since the calls may switch off more.
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ended;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.a.get() == &c || it->second.b.get() == &c) {
+            if (it->second.trigger && it->second.entered) ended.emplace_back(it->second.a, it->second.b);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    unbuild_collider(c);
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    c.world_ = nullptr;
+    c.body_ = nullptr;
+    structure_dirty_ = true;
+    for (auto& [a, b] : ended)
+        if (a && b) deliver_both(Event::leave, *a, *b);
+}
+
+void PhysicsWorld::add_body(RigidBody& b) {
+    if (b.world_ == this) return;
+    b.world_ = this;
+    b.serial_ = static_cast<int>(next_serial_++ & 0x3fffffff);
+    b.shape_dirty_ = true;
+    bodies_.push_back(&b);
+    structure_dirty_ = true;
+}
+
+void PhysicsWorld::remove_body(RigidBody& b) {
+    if (b.world_ != this) return;
+    for (Collider* c : colliders_)
+        if (c->body_ == &b) {
+            unbuild_collider(*c);
+            c->body_ = nullptr;
+            c->shape_dirty_ = true;
+        }
+    unbuild_body(b);
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+    b.world_ = nullptr;
+    structure_dirty_ = true;
+}
+
+void PhysicsWorld::forget(Component& comp) {
+    if (auto* c = dynamic_cast<Collider*>(&comp)) {
+        for (auto it = pairs_.begin(); it != pairs_.end();)
+            it = (it->second.a.get() == c || it->second.b.get() == c) ? pairs_.erase(it) : std::next(it);
+        if (c->world_ == this) {
+            unbuild_collider(*c);
+            colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+            c->world_ = nullptr;
+        }
+    }
+    if (auto* b = dynamic_cast<RigidBody*>(&comp); b && b->world_ == this) remove_body(*b);
+    remove_step_hook(comp);
+}
+
+void PhysicsWorld::add_step_hook(Component& owner, std::function<void(float)> hook) {
+    remove_step_hook(owner);
+    hooks_.push_back({&owner, std::move(hook)});
+}
+
+void PhysicsWorld::remove_step_hook(Component& owner) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.owner == &owner; }),
+                 hooks_.end());
+}
+
+// ---------------------------------------------------------------- building library objects
+
+RigidBody* PhysicsWorld::owner_of(const Collider& c) const {
+    for (const SceneObject* o = &c.object(); o; o = o->parent())
+        for (RigidBody* b : bodies_)
+            if (&b->object() == o) return b;
+    return nullptr;
+}
+
+void PhysicsWorld::unbuild_collider(Collider& c) {
+    if (c.own_) {
+        world_->removeCollisionObject(c.own_.get());
+        c.own_.reset();
+    }
+    if (c.child_index_ >= 0 && c.body_ && c.body_->compound_) {
+        // The compound still points at this shape: take it out before the shape goes.
+        c.body_->compound_->removeChildShape(c.shape_.get());
+        c.body_->shape_dirty_ = true;
+    }
+    c.child_index_ = -1;
+    c.shape_.reset();
+    c.built_layer_ = -1;
+    c.shape_dirty_ = true;
+}
+
+void PhysicsWorld::build_collider(Collider& c) {
+    Frame f = frame_of(c.object());
+    c.shape_ = c.make_shape(f.scale);
+    c.built_scale_ = f.scale;
+    c.shape_dirty_ = false;
+    if (!c.shape_) return;  // bad data, reported by the collider
+    c.built_layer_ = c.body_ ? c.body_->object().layer() : layer_of(c);
+    if (c.body_ && !c.isTrigger) {
+        c.body_->shape_dirty_ = true;
+        return;
+    }
+    c.own_ = std::make_unique<btCollisionObject>();
+    c.own_->setCollisionShape(c.shape_.get());
+    c.own_->setUserIndex(kColliderObject);
+    c.own_->setUserPointer(&c);
+    c.own_->setUserIndex2(c.body_ ? c.body_->serial_ : 0);
+    int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT
+                            : btCollisionObject::CF_STATIC_OBJECT;
+    c.own_->setCollisionFlags(flags);
+    c.own_->setActivationState(DISABLE_DEACTIVATION);
+    glm::vec3 local = c.center * f.scale + c.shape_offset(f.scale);
+    c.own_->setWorldTransform(transform_of(f.position + f.rotation * local, f.rotation));
+    c.synced_matrix_ = c.object().world_matrix();
+    int layer = layer_of(c);
+    world_->addCollisionObject(c.own_.get(), static_cast<int>(group_bits(layer)), static_cast<int>(layer_mask(layer)));
+    c.built_layer_ = layer;
+}
+
+void PhysicsWorld::unbuild_body(RigidBody& b) {
+    if (b.body_) {
+        b.pending_velocity_ = gl(b.body_->getLinearVelocity());
+        b.pending_angular_ = gl(b.body_->getAngularVelocity());
+        world_->removeRigidBody(b.body_.get());
+    }
+    b.body_.reset();
+    b.compound_.reset();
+    b.solids_.clear();
+    b.built_layer_ = -1;
+}
+
+void PhysicsWorld::build_body(RigidBody& b) {
+    glm::vec3 velocity = b.pending_velocity_, angular = b.pending_angular_;
+    if (b.body_) {
+        velocity = gl(b.body_->getLinearVelocity());
+        angular = gl(b.body_->getAngularVelocity());
+        world_->removeRigidBody(b.body_.get());
+        b.body_.reset();
+    }
+    b.compound_ = std::make_unique<btCompoundShape>(false);
+    b.solids_.clear();
+    Frame bf = frame_of(b.object());
+    glm::vec3 com_world = bf.position + bf.rotation * (b.centerOfMass * bf.scale);
+    btTransform body_frame = transform_of(com_world, bf.rotation);
+    btTransform inverse = body_frame.inverse();
+    for (Collider* c : colliders_) {
+        if (c->body_ != &b || c->isTrigger || !c->shape_) continue;
+        Frame cf = frame_of(c->object());
+        glm::vec3 local = c->center * cf.scale + c->shape_offset(cf.scale);
+        btTransform child = inverse * transform_of(cf.position + cf.rotation * local, cf.rotation);
+        c->child_index_ = b.compound_->getNumChildShapes();
+        b.compound_->addChildShape(child, c->shape_.get());
+        b.solids_.push_back(c);
+    }
+    btCollisionShape* shape = b.compound_.get();
+    if (b.solids_.empty()) {
+        if (!b.placeholder_) b.placeholder_ = std::make_unique<btSphereShape>(0.05f);
+        shape = b.placeholder_.get();
+    }
+    float mass = b.isKinematic ? 0.0f : std::max(b.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) {
+        if (b.solids_.empty()) {
+            float i = 0.4f * mass * 0.25f;  // a half-unit ball, so a shapeless body still turns sanely
+            inertia = btVector3(i, i, i);
+        } else {
+            b.compound_->calculateLocalInertia(mass, inertia);
+        }
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = body_frame;
+    info.m_friction = 0.6f;
+    info.m_restitution = 0.0f;
+    b.body_ = std::make_unique<btRigidBody>(info);
+    b.body_->setUserIndex(kBodyObject);
+    b.body_->setUserPointer(&b);
+    b.body_->setUserIndex2(b.serial_);
+    int flags = b.body_->getCollisionFlags();
+    if (b.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.solids_.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.body_->setCollisionFlags(flags);
+    b.body_->setActivationState(DISABLE_DEACTIVATION);
+    int layer = b.object().layer();
+    world_->addRigidBody(b.body_.get(), static_cast<int>(group_bits(layer)), static_cast<int>(layer_mask(layer)));
+    b.built_layer_ = layer;
+    b.built_scale_ = bf.scale;
+    b.built_com_ = b.centerOfMass;
+    b.applied_kinematic_ = b.isKinematic;
+    b.applied_mass_ = b.mass;
+    b.applied_drag_ = b.applied_angular_drag_ = -1.0f;
+    b.shape_dirty_ = false;
+    b.written_matrix_ = b.object().world_matrix();
+    apply_body_settings(b);
+    if (!b.isKinematic) {
+        b.body_->setLinearVelocity(bt(velocity));
+        b.body_->setAngularVelocity(bt(angular));
+    }
+    // Triggers riding on the body must not pair with it.
+    for (Collider* c : colliders_)
+        if (c->body_ == &b && c->own_) c->own_->setUserIndex2(b.serial_);
+}
+
+void PhysicsWorld::apply_body_settings(RigidBody& b) {
+    btRigidBody* rb = b.body_.get();
+    if (!rb) return;
+    if (b.isKinematic != b.applied_kinematic_ || b.mass != b.applied_mass_) {
+        b.shape_dirty_ = true;  // mass and kinematic flag need a fresh body
+        return;
+    }
+    if (b.useGravity != b.applied_gravity_ || b.applied_drag_ < 0.0f) {
+        rb->setFlags(b.useGravity ? rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(b.useGravity ? bt(gravity_) : btVector3(0, 0, 0));
+        b.applied_gravity_ = b.useGravity;
+    }
+    if (b.drag != b.applied_drag_ || b.angularDrag != b.applied_angular_drag_) {
+        // Bullet damps by (1 - d)^dt; map per-second drag onto that range.
+        auto damping = [](float d) { return std::clamp(d / (1.0f + d), 0.0f, 1.0f); };
+        rb->setDamping(damping(b.drag), damping(b.angularDrag));
+        b.applied_drag_ = b.drag;
+        b.applied_angular_drag_ = b.angularDrag;
+    }
+}
+
+// ---------------------------------------------------------------- syncing
+
+void PhysicsWorld::sync_structure() {
+    read_config_once();
+    // Cheap per-step checks: layers, scales and settings changed by code without telling us.
+    for (Collider* c : colliders_) {
+        if (c->shape_dirty_) {
+            structure_dirty_ = true;
+            continue;
+        }
+        int layer = c->body_ && !c->isTrigger ? c->body_->object().layer() : layer_of(*c);
+        if (layer != c->built_layer_ && c->shape_) structure_dirty_ = c->shape_dirty_ = true;
+    }
+    for (RigidBody* b : bodies_) {
+        apply_body_settings(*b);
+        if (b->shape_dirty_ || b->object().layer() != b->built_layer_ || b->centerOfMass != b->built_com_)
+            structure_dirty_ = b->shape_dirty_ = true;
+    }
+    if (!structure_dirty_) return;
+    structure_dirty_ = false;
+    for (Collider* c : colliders_) {
+        RigidBody* want = owner_of(*c);
+        if (want != c->body_ || c->shape_dirty_) {
+            unbuild_collider(*c);
+            if (c->body_) c->body_->shape_dirty_ = true;
+            c->body_ = want;
+            if (want) want->shape_dirty_ = true;
+            build_collider(*c);
+        }
+    }
+    for (RigidBody* b : bodies_)
+        if (b->shape_dirty_ || !b->body_) build_body(*b);
+}
+
+void PhysicsWorld::sync_transforms() {
+    for (RigidBody* b : bodies_) {
+        if (!b->body_) continue;
+        glm::mat4 m = b->object().world_matrix();
+        if (m == b->written_matrix_) continue;
+        if (scale_of(m) != b->built_scale_) {
+            // A rescaled body needs its shapes rebuilt at the new size.
+            for (Collider* c : colliders_)
+                if (c->body_ == b) c->shape_dirty_ = true;
+            structure_dirty_ = true;
+        }
+        glm::quat r = rotation_of(m);
+        btTransform t = transform_of(glm::vec3(m[3]) + r * (b->centerOfMass * scale_of(m)), r);
+        b->body_->setWorldTransform(t);
+        if (!b->isKinematic) b->body_->setInterpolationWorldTransform(t);
+        world_->updateSingleAabb(b->body_.get());
+        b->written_matrix_ = m;
+    }
+    for (Collider* c : colliders_) {
+        if (!c->own_) continue;
+        glm::mat4 m = c->object().world_matrix();
+        btVector3 now = c->own_->getWorldTransform().getOrigin();
+        c->previous_position_ = gl(now);
+        if (m == c->synced_matrix_) {
+            c->has_previous_ = true;
+            continue;
+        }
+        glm::vec3 s = scale_of(m);
+        if (s != c->built_scale_) {
+            c->shape_dirty_ = true;
+            structure_dirty_ = true;
+        }
+        glm::quat r = rotation_of(m);
+        glm::vec3 local = c->center * s + c->shape_offset(s);
+        c->own_->setWorldTransform(transform_of(glm::vec3(m[3]) + r * local, r));
+        world_->updateSingleAabb(c->own_.get());
+        c->synced_matrix_ = m;
+        c->has_previous_ = true;
+    }
+}
+
+void PhysicsWorld::sync() {
+    sync_structure();
+    sync_transforms();
+    if (structure_dirty_) {
+        // A rescale found while syncing transforms: rebuild at once so queries see the new size.
+        sync_structure();
+        for (Collider* c : colliders_)
+            if (c->own_) c->has_previous_ = false;
+    }
+}
+
+void PhysicsWorld::write_back() {
+    for (RigidBody* b : bodies_) {
+        if (!b->body_ || b->isKinematic) continue;
+        const btTransform& t = b->body_->getWorldTransform();
+        glm::quat r = gl(t.getRotation());
+        SceneObject& o = b->object();
+        o.set_rotation(r);
+        o.set_position(gl(t.getOrigin()) - r * (b->centerOfMass * b->built_scale_));
+        b->written_matrix_ = o.world_matrix();
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                                            std::uint32_t layer_mask, const RayOptions& options) {
+    float len = glm::length(direction);
+    if (!(len > 0.0f) || !(max_distance > 0.0f) || !std::isfinite(len)) return std::nullopt;
+    glm::vec3 dir = direction / len;
+    // The library needs an end point: "unlimited" is 100 km, beyond any scene.
+    float reach = std::min(max_distance, 1.0e5f);
+    if (!options.synced) sync();
+    btVector3 from = bt(origin), to = bt(origin + dir * reach);
+    RayCallback cb(layer_mask, options);
+    world_->rayTest(from, to, cb);
+    if (!cb.hit) return std::nullopt;
+    RayHit hit;
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::normalize(gl(cb.normal));
+    hit.collider = cb.hit;
+    hit.object = &cb.hit->object();
+    hit.body = cb.hit->attached_body();
+    return hit;
+}
+
+// ---------------------------------------------------------------- stepping and reports
+
+bool PhysicsWorld::pair_reports(const Collider& a, const Collider& b) const {
+    if (a.isTrigger || b.isTrigger) return true;
+    auto moving = [](const Collider& c) { return c.body_ && !c.body_->isKinematic; };
+    return moving(a) || moving(b);
+}
+
+void PhysicsWorld::collect_pairs(std::vector<std::pair<Collider*, Collider*>>& touching,
+                                 std::vector<std::tuple<Collider*, Collider*, glm::vec3, glm::vec3>>& contacts) {
+    btCollisionDispatcher& d = bt_->dispatcher;
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > 0.0f) continue;
+            Collider* c0 = resolve(o0, o0->getUserIndex() == kBodyObject ? p.m_index0 : -1);
+            Collider* c1 = resolve(o1, o1->getUserIndex() == kBodyObject ? p.m_index1 : -1);
+            if (!c0 || !c1 || c0 == c1 || !pair_reports(*c0, *c1)) continue;
+            if (c0->isTrigger || c1->isTrigger)
+                touching.emplace_back(c0, c1);
+            else
+                contacts.emplace_back(c0, c1, gl(p.getPositionWorldOnB()), gl(p.m_normalWorldOnB));
+        }
+    }
+}
+
+void PhysicsWorld::sweep_fast_triggers(std::vector<std::pair<Collider*, Collider*>>& touching) {
+    for (Collider* c : colliders_) {
+        if (!c->isTrigger || !c->own_ || !c->has_previous_) continue;
+        btVector3 now = c->own_->getWorldTransform().getOrigin();
+        btVector3 before = bt(c->previous_position_);
+        btVector3 lo, hi;
+        c->own_->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * 0.5f;
+        float radius = std::max(std::min({half.x(), half.y(), half.z()}), 0.01f);
+        // A step shorter than the volume's own thickness cannot skip anything.
+        if ((now - before).length() <= radius) continue;
+        btSphereShape probe(radius);
+        SweepCallback cb(c->own_.get());
+        world_->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), before),
+                                btTransform(btQuaternion::getIdentity(), now), cb);
+        for (Collider* h : cb.hits)
+            if (h != c && pair_reports(*c, *h)) touching.emplace_back(c, h);
+    }
+}
+
+void PhysicsWorld::on_fixed_step(float step) {
+    sync();
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        Hook h = hooks_[i];  // a copy: the hook may add or remove hooks
+        engine_.guarded(h.owner, "physics step", [&] { h.fn(step); });
+    }
+    if (structure_dirty_) sync_structure();  // a hook switched something on or off
+    // A persistent manifold keeps old points while shapes slide along their normal, so a trigger
+    // would seem to overlap long after it left: trigger pairs start every step from fresh points.
+    btCollisionDispatcher& d = bt_->dispatcher;
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if (is_trigger_object(m->getBody0()) || is_trigger_object(m->getBody1())) m->clearManifold();
+    }
+    world_->stepSimulation(step, 0, step);
+    ++steps_;
+    write_back();
+
+    std::vector<std::pair<Collider*, Collider*>> touching;
+    std::vector<std::tuple<Collider*, Collider*, glm::vec3, glm::vec3>> contacts;
+    collect_pairs(touching, contacts);
+    sweep_fast_triggers(touching);
+
+    auto key_of = [](const Collider* a, const Collider* b) {
+        return a->id() < b->id() ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
+    };
+    struct Pending {
+        PairKey key;
+        Ref<Collider> a, b;
+        glm::vec3 point{0.0f}, normal{0.0f};
+    };
+    std::vector<Pending> enters, stays, leaves, touches;
+    for (auto& [a, b] : touching) {
+        PairKey k = key_of(a, b);
+        auto [it, added] = pairs_.try_emplace(k);
+        if (added) {
+            it->second.a = a->id() < b->id() ? a : b;
+            it->second.b = a->id() < b->id() ? b : a;
+            it->second.trigger = true;
+        }
+        it->second.seen_step = steps_;
+    }
+    for (auto& [a, b, point, normal] : contacts) {
+        PairKey k = key_of(a, b);
+        auto [it, added] = pairs_.try_emplace(k);
+        if (added) {
+            it->second.a = a;
+            it->second.b = b;
+            it->second.trigger = false;
+            touches.push_back({k, a, b, point, normal});
+        }
+        it->second.seen_step = steps_;
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& p = it->second;
+        if (!p.a || !p.b || p.seen_step != steps_) {
+            if (p.trigger && p.entered) leaves.push_back({it->first, p.a, p.b});
+            it = pairs_.erase(it);
+            continue;
+        }
+        if (p.trigger) {
+            if (!p.entered) enters.push_back({it->first, p.a, p.b});
+            stays.push_back({it->first, p.a, p.b});
+        }
+        ++it;
+    }
+    auto by_key = [](const Pending& x, const Pending& y) { return std::tie(x.key.lo, x.key.hi) < std::tie(y.key.lo, y.key.hi); };
+    std::sort(enters.begin(), enters.end(), by_key);
+    std::sort(stays.begin(), stays.end(), by_key);
+    std::sort(leaves.begin(), leaves.end(), by_key);
+    std::sort(touches.begin(), touches.end(), by_key);
+
+    for (auto& e : leaves)
+        if (e.a && e.b) deliver_both(Event::leave, *e.a, *e.b);
+    // A call may switch a collider off: its pairs are gone then, and so are their later calls.
+    auto live = [&](const Pending& e) { return e.a && e.b && pairs_.count(e.key); };
+    for (auto& e : enters)
+        if (live(e)) {
+            pairs_[e.key].entered = true;
+            deliver_both(Event::enter, *e.a, *e.b);
+        }
+    for (auto& e : stays)
+        if (live(e) && pairs_[e.key].entered) deliver_both(Event::stay, *e.a, *e.b);
+    for (auto& e : touches) {
+        if (!live(e)) continue;
+        auto velocity_at = [](Collider& c, const glm::vec3& p) {
+            RigidBody* rb = c.attached_body();
+            return rb ? rb->point_velocity(p) : glm::vec3(0.0f);
+        };
+        glm::vec3 rel = velocity_at(*e.a, e.point) - velocity_at(*e.b, e.point);
+        // The library's normal points from b towards a.
+        Contact ca{e.b.get(), &e.b->object(), e.a.get(), e.point, e.normal, rel};
+        Contact cb{e.a.get(), &e.a->object(), e.b.get(), e.point, -e.normal, -rel};
+        deliver(Event::contact, *e.a, *e.b, &ca);
+        if (e.a && e.b) deliver(Event::contact, *e.b, *e.a, &cb);
+    }
+}
+
+void PhysicsWorld::deliver_both(Event e, Collider& a, Collider& b) {
+    Ref<Collider> ra(a), rb(b);
+    deliver(e, a, b, nullptr);
+    if (ra && rb) deliver(e, b, a, nullptr);
+}
+
+void PhysicsWorld::deliver(Event e, Collider& self, Collider& other, const Contact* contact) {
+    // The collider's own object, and the object holding its body when that is another one.
+    SceneObject* targets[2] = {&self.object(), nullptr};
+    if (RigidBody* rb = self.attached_body(); rb && &rb->object() != &self.object()) targets[1] = &rb->object();
+    Ref<Collider> keep(other);
+    for (SceneObject* o : targets) {
+        if (!o || !o->active_in_scene()) continue;
+        std::vector<Ref<Component>> receivers;
+        for (const auto& c : o->components()) receivers.emplace_back(c.get());
+        for (auto& r : receivers) {
+            Component* c = r.get();
+            if (!c || c->destroyed() || !keep) continue;
+            if (!o->active_in_scene()) break;
+            switch (e) {
+                case Event::enter: engine_.guarded(c, "trigger enter", [&] { c->on_trigger_enter(other); }); break;
+                case Event::stay: engine_.guarded(c, "trigger stay", [&] { c->on_trigger_stay(other); }); break;
+                case Event::leave: engine_.guarded(c, "trigger leave", [&] { c->on_trigger_leave(other); }); break;
+                case Event::contact: engine_.guarded(c, "contact", [&] { c->on_contact(*contact); }); break;
+            }
+        }
+    }
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    register_engine_module("physics", [](Engine& e) { return std::make_unique<PhysicsWorld>(e); });
+    return true;
+}();
+}  // namespace
+
+}  // namespace tf

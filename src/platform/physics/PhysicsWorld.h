@@ -1,0 +1,149 @@
+#pragma once
+// The physics module (docs/engine-physics.md): one Bullet world per engine, stepped at the engine's
+// fixed step. It keeps bodies and colliders in step with their objects, reports trigger overlaps
+// (enter, stay, leave) and solid contacts to the components of both objects, and answers ray casts.
+// Game code reaches it with tf::physics().
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+
+namespace tf {
+
+class Collider;
+class RigidBody;
+
+struct RayHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;
+    SceneObject* object = nullptr;  // the collider's object
+    Collider* collider = nullptr;
+    RigidBody* body = nullptr;      // the body the collider belongs to, if any
+};
+
+struct RayOptions {
+    bool hit_triggers = false;
+    const SceneObject* ignore = nullptr;  // colliders on this object or below it are not hit
+    bool synced = false;  // the caller knows the world is up to date (rigs inside a step)
+};
+
+// Layer 2 is left out of ray casts by default ("ignore ray cast").
+constexpr std::uint32_t kDefaultRayLayers = ~(1u << 2);
+constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    // ---- configuration ----
+    glm::vec3 gravity() const { return gravity_; }
+    void set_gravity(const glm::vec3& g);
+    bool layers_collide(int a, int b) const;
+    void set_layers_collide(int a, int b, bool collide);
+    std::uint32_t layer_mask(int layer) const;  // the layers `layer` collides with
+    // Reads the "physics" section of the project configuration. Returns false with `error` naming
+    // the key when it is malformed; the settings read before the fault stay.
+    bool configure(const nlohmann::json& section, std::string* error);
+
+    // ---- queries ----
+    std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance = kUnlimited,
+                                  std::uint32_t layer_mask = kDefaultRayLayers, const RayOptions& options = {});
+    // Brings every body and collider up to date with its object now (queries do this themselves).
+    void sync();
+
+    // ---- stepping ----
+    void on_fixed_step(float step) override;
+    void on_scene_loaded() override;
+    std::uint64_t steps() const { return steps_; }
+    // Per-step work of rigs (vehicle suspension, stabilisers): runs at every fixed step after the
+    // bodies have been brought up to date and before the library steps, so forces it adds act now.
+    void add_step_hook(Component& owner, std::function<void(float step)> hook);
+    void remove_step_hook(Component& owner);
+    btDiscreteDynamicsWorld& bt_world() { return *world_; }
+
+    // ---- registration (colliders and bodies call these) ----
+    void add_collider(Collider& c);
+    void remove_collider(Collider& c);
+    void add_body(RigidBody& b);
+    void remove_body(RigidBody& b);
+    // Drops every reference to a component that is being freed without lifecycle calls.
+    void forget(Component& c);
+
+    std::size_t collider_count() const { return colliders_.size(); }
+    std::size_t body_count() const { return bodies_.size(); }
+    std::size_t tracked_pairs() const { return pairs_.size(); }
+
+private:
+    struct Bt;
+    struct Pair {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        std::uint64_t seen_step = 0;
+        bool entered = false;  // its enter call went out (so a leave is owed)
+    };
+    struct PairKey {
+        std::uint64_t lo, hi;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.lo * 1000003u ^ k.hi); }
+    };
+    enum class Event { enter, stay, leave, contact };
+
+    void read_config_once();
+    void sync_structure();
+    void sync_transforms();
+    void write_back();
+    void build_collider(Collider& c);
+    void unbuild_collider(Collider& c);
+    void build_body(RigidBody& b);
+    void unbuild_body(RigidBody& b);
+    void apply_body_settings(RigidBody& b);
+    RigidBody* owner_of(const Collider& c) const;
+    void collect_pairs(std::vector<std::pair<Collider*, Collider*>>& touching,
+                       std::vector<std::tuple<Collider*, Collider*, glm::vec3, glm::vec3>>& contacts);
+    void sweep_fast_triggers(std::vector<std::pair<Collider*, Collider*>>& touching);
+    bool pair_reports(const Collider& a, const Collider& b) const;
+    void deliver(Event e, Collider& self, Collider& other, const Contact* contact);
+    void deliver_both(Event e, Collider& a, Collider& b);
+    std::uint32_t group_bits(int layer) const { return 1u << (layer & 31); }
+
+    Engine& engine_;
+    std::unique_ptr<Bt> bt_;
+    btDiscreteDynamicsWorld* world_ = nullptr;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> matrix_;
+    bool configured_ = false;
+    std::vector<Collider*> colliders_;
+    std::vector<RigidBody*> bodies_;
+    bool structure_dirty_ = true;
+    std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    std::uint64_t steps_ = 0;
+    std::uint64_t next_serial_ = 1;
+    struct Hook {
+        Component* owner;
+        std::function<void(float)> fn;
+    };
+    std::vector<Hook> hooks_;
+};
+
+// The running engine's physics. Throws when no engine runs.
+PhysicsWorld& physics();
+
+}  // namespace tf

@@ -1,0 +1,366 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/looks/Camera.h"
+#include "platform/looks/Light.h"
+#include "platform/looks/MeshRenderer.h"
+#include "platform/looks/ParticleEmitter.h"
+#include "platform/looks/SceneLooks.h"
+#include "platform/render/ViewMath.h"
+
+namespace tf {
+namespace {
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform mat3 u_normal_matrix;
+uniform vec2 u_tiling;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    vec4 w = u_model * vec4(a_pos, 1.0);
+    v_world = w.xyz;
+    v_normal = u_normal_matrix * a_normal;
+    v_uv = a_uv * u_tiling;
+    gl_Position = u_view_proj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform vec4 u_colour;
+uniform vec3 u_emission;
+uniform int u_unlit;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_colour;
+uniform vec3 u_ambient;
+uniform vec3 u_camera_pos;
+uniform int u_fog_mode;   // -1 off, 0 linear, 1 exp, 2 exp2
+uniform vec3 u_fog_colour;
+uniform float u_fog_density;
+uniform float u_fog_start;
+uniform float u_fog_end;
+out vec4 o_colour;
+void main() {
+    vec4 base = u_colour * texture(u_tex, v_uv);
+    vec3 c = base.rgb;
+    if (u_unlit == 0) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, u_to_sun), 0.0);
+        // Sky above, ground bounce below: keeps faces turned from the sun readable.
+        vec3 ambient = u_ambient * mix(0.65, 1.1, n.y * 0.5 + 0.5);
+        c = base.rgb * (ambient + u_sun_colour * diffuse) + u_emission;
+        if (u_fog_mode >= 0) {
+            float d = distance(v_world, u_camera_pos);
+            float f;
+            if (u_fog_mode == 0) f = clamp((u_fog_end - d) / max(u_fog_end - u_fog_start, 0.001), 0.0, 1.0);
+            else if (u_fog_mode == 1) f = exp(-u_fog_density * d);
+            else f = exp(-(u_fog_density * d) * (u_fog_density * d));
+            c = mix(u_fog_colour, c, f);
+        }
+    }
+    o_colour = vec4(c, base.a);
+}
+)";
+
+// One triangle covering the screen; the view ray comes from the inverse view-projection.
+const char* kSkyVs = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec4 u_top;
+uniform vec4 u_horizon;
+uniform vec4 u_bottom;
+uniform int u_textured;
+uniform sampler2D u_tex;
+uniform vec4 u_tint;
+uniform int u_fog;
+uniform vec3 u_fog_colour;
+out vec4 o_colour;
+void main() {
+    vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
+    vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c;
+    if (u_textured == 1) {
+        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
+        c = (texture(u_tex, uv) * u_tint).rgb;
+    } else if (dir.y >= 0.0) {
+        c = mix(u_horizon.rgb, u_top.rgb, pow(dir.y, 0.55));
+    } else {
+        c = mix(u_horizon.rgb, u_bottom.rgb, pow(-dir.y, 0.4));
+    }
+    // The fog colour takes over towards the horizon so distant ground meets the sky.
+    if (u_fog == 1) c = mix(c, u_fog_colour, pow(1.0 - abs(dir.y), 10.0) * 0.85);
+    o_colour = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec3 a_centre;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in float a_size;
+layout(location = 3) in vec4 a_colour;
+uniform mat4 u_view_proj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_corner;
+out vec4 v_colour;
+void main() {
+    vec3 p = a_centre + (u_right * a_corner.x + u_up * a_corner.y) * (a_size * 0.5);
+    v_corner = a_corner;
+    v_colour = a_colour;
+    gl_Position = u_view_proj * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(#version 330 core
+in vec2 v_corner;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() {
+    float edge = 1.0 - smoothstep(0.55, 1.0, length(v_corner));
+    if (edge <= 0.0) discard;
+    o_colour = vec4(v_colour.rgb, v_colour.a * edge);
+}
+)";
+
+constexpr int kParticleFloats = 10;
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+    if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
+    if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
+}
+
+bool SceneRenderer::init(std::string* error) {
+    std::string why;
+    if (!lit_.build(kLitVs, kLitFs, &why) || !sky_.build(kSkyVs, kSkyFs, &why) ||
+        !particle_.build(kParticleVs, kParticleFs, &why)) {
+        if (error) *error = "renderer shaders: " + why;
+        return false;
+    }
+    cache_ = std::make_unique<GpuCache>();
+    glGenVertexArrays(1, &sky_vao_);
+    glGenVertexArrays(1, &particle_vao_);
+    glGenBuffers(1, &particle_vbo_);
+    glBindVertexArray(particle_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    const GLsizei stride = kParticleFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
+    counts_ = DrawCounts{};
+    if (++frames_ % 120 == 0) cache_->sweep();
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Camera* cam = Camera::active(e);
+    if (!cam || size.x <= 0 || size.y <= 0) return;
+    const glm::vec4 vp = glm::clamp(cam->viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+    glm::ivec4 px(static_cast<int>(vp.x * size.x), static_cast<int>(vp.y * size.y),
+                  std::max(1, static_cast<int>(vp.z * size.x)), std::max(1, static_cast<int>(vp.w * size.y)));
+    glViewport(px.x, px.y, px.z, px.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(px.x, px.y, px.z, px.w);
+
+    const float aspect = static_cast<float>(px.z) / static_cast<float>(px.w);
+    const glm::vec3 eye = cam->object().position();
+    const glm::quat rot = cam->object().rotation();
+    const glm::mat4 view = gl_view_matrix(eye, rot);
+    const glm::mat4 proj = cam->orthographic ? gl_orthographic(cam->ortho_size, aspect, cam->near_clip, cam->far_clip)
+                                             : gl_projection(cam->fov, aspect, cam->near_clip, cam->far_clip);
+    const glm::mat4 view_proj = proj * view;
+
+    if (cam->clear_to_sky) {
+        draw_sky(e, glm::inverse(view_proj));
+    } else {
+        glClearColor(cam->clear_colour.r, cam->clear_colour.g, cam->clear_colour.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // Gather what is visible.
+    opaque_.clear();
+    transparent_.clear();
+    Frustum frustum(view_proj);
+    for (MeshRenderer* r : e.find_all<MeshRenderer>()) {
+        if (!r->drawn()) continue;
+        const GpuMesh* g = cache_->mesh(r->mesh);
+        if (!g) continue;
+        glm::mat4 model = r->world_matrix();
+        glm::vec3 centre = glm::vec3(model * glm::vec4(g->centre, 1.0f));
+        float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+        if (!frustum.sphere_visible(centre, g->radius * scale)) {
+            ++counts_.culled;
+            continue;
+        }
+        Item it{r, g, model, glm::distance(centre, eye)};
+        const Material* m = r->material.get();
+        if (m && (m->transparent || m->colour.a < 0.999f)) transparent_.push_back(it);
+        else opaque_.push_back(it);
+    }
+    // Opaque front to back (less overdraw on a software rasteriser), transparent back to front.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    SceneLooks& looks = scene_looks(e);
+    lit_.use();
+    lit_.set("u_view_proj", view_proj);
+    lit_.set("u_tex", 0);
+    lit_.set("u_camera_pos", eye);
+    lit_.set("u_ambient", glm::vec3(looks.ambient));
+    if (Light* sun = Light::sun(e)) {
+        lit_.set("u_to_sun", -glm::normalize(sun->direction()));
+        lit_.set("u_sun_colour", glm::vec3(sun->colour) * sun->intensity);
+    } else {
+        lit_.set("u_to_sun", glm::vec3(0.0f, 1.0f, 0.0f));
+        lit_.set("u_sun_colour", glm::vec3(0.0f));
+    }
+    const Fog& fog = looks.fog;
+    lit_.set("u_fog_mode", fog.enabled ? static_cast<int>(fog.mode) : -1);
+    lit_.set("u_fog_colour", glm::vec3(fog.colour));
+    lit_.set("u_fog_density", fog.density);
+    lit_.set("u_fog_start", fog.start);
+    lit_.set("u_fog_end", fog.end);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Item& it : opaque_) draw_item(it);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& it : transparent_) draw_item(it);
+
+    glm::mat3 cam_rot = glm::mat3_cast(glm::normalize(rot));
+    draw_particles(e, view_proj, cam_rot[0], cam_rot[1]);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+    glViewport(0, 0, size.x, size.y);
+}
+
+void SceneRenderer::draw_sky(Engine& e, const glm::mat4& inv_view_proj) {
+    SceneLooks& looks = scene_looks(e);
+    std::shared_ptr<Material> sky = looks.sky ? looks.sky : SceneLooks::default_sky();
+    sky_.use();
+    sky_.set("u_inv_view_proj", inv_view_proj);
+    const glm::vec4 horizon = sky->colour_property("horizon", glm::vec4(0.80f, 0.88f, 0.96f, 1.0f));
+    sky_.set("u_top", sky->colour_property("top", glm::vec4(0.25f, 0.45f, 0.80f, 1.0f)));
+    sky_.set("u_horizon", horizon);
+    sky_.set("u_bottom", sky->colour_property("bottom", horizon * 0.6f));
+    const bool textured = sky->main_texture() != nullptr;
+    sky_.set("u_textured", textured ? 1 : 0);
+    sky_.set("u_tint", sky->colour);
+    sky_.set("u_fog", looks.fog.enabled ? 1 : 0);
+    sky_.set("u_fog_colour", glm::vec3(looks.fog.colour));
+    sky_.set("u_tex", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textured ? cache_->texture(sky->main_texture()) : cache_->white_texture());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++counts_.draw_calls;
+}
+
+void SceneRenderer::draw_item(const Item& it) {
+    const Material* m = it.renderer->material.get();
+    static const Material fallback;
+    if (!m) m = &fallback;
+    lit_.set("u_model", it.model);
+    lit_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(it.model)));
+    lit_.set("u_colour", m->colour);
+    lit_.set("u_tiling", m->tiling);
+    lit_.set("u_unlit", m->unlit ? 1 : 0);
+    lit_.set("u_emission", glm::vec3(m->colour_property("_EmissionColor")));
+    glBindTexture(GL_TEXTURE_2D, cache_->texture(m->main_texture()));
+    // A mirroring transform (negative scale) turns the winding around.
+    glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.0f ? GL_CCW : GL_CW);
+    glBindVertexArray(it.gpu->vao);
+    glDrawElements(GL_TRIANGLES, it.gpu->index_count, GL_UNSIGNED_INT, nullptr);
+    ++counts_.draw_calls;
+    ++counts_.meshes;
+    counts_.triangles += it.gpu->index_count / 3;
+}
+
+void SceneRenderer::draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& right, const glm::vec3& up) {
+    particle_data_.clear();
+    static const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (ParticleEmitter* pe : e.find_all<ParticleEmitter>()) {
+        for (const Particle& p : pe->particles()) {
+            if (p.colour.a <= 0.0f || p.size <= 0.0f) continue;
+            for (const auto& c : corners) {
+                particle_data_.insert(particle_data_.end(), {p.position.x, p.position.y, p.position.z, c[0], c[1], p.size,
+                                                             p.colour.r, p.colour.g, p.colour.b, p.colour.a});
+            }
+            ++counts_.particles;
+        }
+    }
+    if (particle_data_.empty()) return;
+    particle_.use();
+    particle_.set("u_view_proj", view_proj);
+    particle_.set("u_right", right);
+    particle_.set("u_up", up);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particle_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_data_.size() * sizeof(float)), particle_data_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particle_data_.size() / kParticleFloats));
+    ++counts_.draw_calls;
+}
+
+}  // namespace tf

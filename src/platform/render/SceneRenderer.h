@@ -1,0 +1,59 @@
+#pragma once
+// Draws the loaded scene's model with OpenGL 3.3: the active camera's view, the sky, opaque meshes
+// lit by the sun, fog, then transparent meshes and particles back to front.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/GpuCache.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace tf {
+
+class Engine;
+class MeshRenderer;
+
+struct DrawCounts {
+    int draw_calls = 0;
+    int meshes = 0;
+    int culled = 0;
+    long long triangles = 0;
+    int particles = 0;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    // Compiles the shaders; false with the reason.
+    bool init(std::string* error);
+
+    // Draws into the bound framebuffer of `size` pixels.
+    void draw(Engine& e, glm::ivec2 size);
+    const DrawCounts& counts() const { return counts_; }
+    GpuCache& cache() { return *cache_; }
+
+private:
+    struct Item {
+        const MeshRenderer* renderer;
+        const GpuMesh* gpu;
+        glm::mat4 model;
+        float distance;
+    };
+    void draw_sky(Engine& e, const glm::mat4& inv_view_proj);
+    void draw_item(const Item& it);
+    void draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& cam_right, const glm::vec3& cam_up);
+
+    std::unique_ptr<GpuCache> cache_;
+    ShaderProgram lit_, sky_, particle_;
+    unsigned sky_vao_ = 0;
+    unsigned particle_vao_ = 0, particle_vbo_ = 0;
+    std::vector<Item> opaque_, transparent_;
+    std::vector<float> particle_data_;
+    DrawCounts counts_;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace tf

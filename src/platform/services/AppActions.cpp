@@ -1,0 +1,22 @@
+#include "platform/services/AppActions.h"
+
+#include "platform/core/Reflection.h"
+#include "platform/services/AppServices.h"
+
+namespace tf {
+
+void AppActions::OpenUrl(std::string url) { app_services().open_url(url); }
+void AppActions::OpenStorePage(std::string which) { app_services().open_store_page(which); }
+void AppActions::Vibrate() { app_services().vibrate(); }
+void AppActions::Quit() { app_services().quit(); }
+void AppActions::SetDebugLog(bool on) { app_services().set_debug_log(on); }
+
+TF_COMPONENT(AppActions) {
+    t.op("OpenUrl", &AppActions::OpenUrl)
+        .op("OpenStorePage", &AppActions::OpenStorePage)
+        .op("Vibrate", &AppActions::Vibrate)
+        .op("Quit", &AppActions::Quit)
+        .op("SetDebugLog", &AppActions::SetDebugLog);
+}
+
+}  // namespace tf

@@ -1,0 +1,52 @@
+#pragma once
+// Laying out the canvases for a window size: what the renderer draws and what hit testing walks.
+// Elements come in draw order (back to front, topmost last): canvases by sort order, then each
+// canvas's objects in tree order, parents before their children.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/UiTypes.h"
+
+namespace tf {
+
+class Engine;
+class SceneObject;
+class Canvas;
+class UiGraphic;
+class Image;
+class Text;
+class RichText;
+class Button;
+class Slider;
+enum class ButtonLook;
+
+struct UiDrawItem {
+    SceneObject* object = nullptr;
+    const UiGraphic* graphic = nullptr;  // always set
+    const Image* image = nullptr;        // set for images
+    const Text* text = nullptr;          // set for text labels (and rich-text labels)
+    const RichText* rich_text = nullptr; // set for rich-text labels
+    const Button* button = nullptr;      // the button whose look tints this graphic, if any
+    UiRect rect;                         // canvas units
+    glm::vec4 colour{1.0f};              // the graphic's colour times its button's tint
+    bool interactable = true;            // false under a non-interactable button or slider
+    bool selected = false;               // its button has the input focus
+    int order = 0;                       // position in the draw list
+};
+
+struct CanvasLayout {
+    const Canvas* canvas = nullptr;
+    float scale = 1.0f;         // window pixels per canvas unit
+    glm::vec2 size{0.0f};       // canvas units (size * scale == the window size)
+    std::vector<UiDrawItem> items;
+};
+
+// Every active canvas of the loaded scenes, laid out for a window of `window` pixels.
+std::vector<CanvasLayout> layout_ui(const Engine& engine, glm::vec2 window);
+
+// The rectangle of an object (canvas units) and its canvas's scale, for a window size; false when
+// the object is not under a canvas.
+bool ui_rect_of(const SceneObject& object, glm::vec2 window, UiRect& rect, float* scale = nullptr);
+
+}  // namespace tf

@@ -1,0 +1,170 @@
+#include "platform/window/GameView.h"
+
+#include <chrono>
+#include <iostream>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include "platform/app/App.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiPainter.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/window/Screenshot.h"
+#include "platform/window/Window.h"
+
+namespace tf {
+namespace {
+
+double now_ms() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool g_paused_for_focus = false;
+
+void default_focus_handler(Engine& e, bool focused) {
+    AudioSystem& a = audio(e);
+    if (!focused && !a.paused()) {
+        a.set_paused(true);
+        g_paused_for_focus = true;
+    } else if (focused && g_paused_for_focus) {
+        // Only undo our own pause: one the game set (its pause panel) stays.
+        if (a.paused()) a.set_paused(false);
+        g_paused_for_focus = false;
+    }
+}
+
+FocusHandler& focus_handler() {
+    static FocusHandler h = default_focus_handler;
+    return h;
+}
+
+}  // namespace
+
+void set_focus_handler(FocusHandler handler) { focus_handler() = handler ? std::move(handler) : default_focus_handler; }
+
+GameView::GameView(App& app, Window& window) : app_(app), window_(window) {}
+
+GameView::~GameView() {
+    // GL objects go before the context the window owns.
+    painter_.reset();
+    renderer_.reset();
+}
+
+bool GameView::init(std::string* error) {
+    renderer_ = std::make_unique<SceneRenderer>();
+    if (!renderer_->init(error)) return false;
+    if (!imgui_.init(window_, error)) return false;
+    painter_ = std::make_unique<UiPainter>(renderer_->cache(), imgui_.ui_font(), imgui_.ui_bold_font());
+    return true;
+}
+
+const DrawCounts& GameView::counts() const { return renderer_->counts(); }
+
+void GameView::handle_focus(bool focused) {
+    if (app_.running()) focus_handler()(app_.engine(), focused);
+}
+
+void GameView::draw() {
+    const double t0 = now_ms();
+    Engine& e = app_.engine();
+    const glm::ivec2 size = window_.size();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_->draw(e, size);
+    static double a=0,b=0,c=0; static int n=0;
+    glFinish(); double t1 = now_ms(); a += t1-t0;
+    imgui_.begin_frame();
+    // The game UI sits under the overlays: ImGui draws its background list first.
+    ui_elements_ = painter_->paint(e, glm::vec2(size), *ImGui::GetBackgroundDrawList());
+    overlay_.build(e);
+    glFinish(); double t2 = now_ms(); b += t2-t1;
+    imgui_.end_frame();
+    glFinish(); c += now_ms()-t2; if (++n % 100 == 0) fprintf(stderr, "scene %.2f ui-build %.2f imgui-render %.2f\n", a/n, b/n, c/n);
+    draw_ms_ = now_ms() - t0;
+}
+
+void GameView::take_screenshot(const std::filesystem::path& file) {
+    glFinish();
+    Picture p = read_framebuffer(window_.size());
+    std::string why;
+    if (write_png(file, p, &why)) {
+        log::info("screenshot written to {}", file.string());
+        std::cout << "trailfire: screenshot " << file.string() << "\n";
+    } else {
+        log::error("screenshot failed: {}", why);
+        std::cerr << "trailfire: screenshot failed: " << why << "\n";
+    }
+}
+
+int GameView::run(const LoopSettings& s) {
+    if (s.sound) sound_.open();
+    double last = now_ms();
+    long long frames = 0;
+    int code = 0;
+    bool quit = false;
+    while (!quit && app_.running()) {
+        const double frame_start = now_ms();
+        Engine& e = app_.engine();
+        WindowRequests req;
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            imgui_.process(ev);
+            const bool overlay_mouse = (overlay_.inspector_visible || overlay_.stats_visible) && imgui_.wants_mouse();
+            if ((ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) && imgui_.wants_keyboard()) {
+                if (ev.type == SDL_KEYDOWN) continue;  // typing in the inspector is not driving
+            }
+            events_.feed(ev, e.input, req, overlay_mouse);
+        }
+        if (req.quit) break;
+        if (req.toggle_fullscreen) window_.set_fullscreen(!window_.fullscreen());
+        if (req.toggle_stats) overlay_.stats_visible = !overlay_.stats_visible;
+        if (req.toggle_inspector) overlay_.inspector_visible = !overlay_.inspector_visible;
+        if (req.focus_lost) handle_focus(false);
+        if (req.focus_gained) handle_focus(true);
+
+        const glm::ivec2 size = window_.size();
+        if (UiSystem* ui = e.system<UiSystem>()) ui->window_size = glm::vec2(size);
+
+        const double now = now_ms();
+        const float dt = s.fixed_dt > 0.0f ? s.fixed_dt : static_cast<float>((now - last) / 1000.0);
+        last = now;
+        const double engine_start = now_ms();
+        app_.frame(dt);
+        const double engine_ms = now_ms() - engine_start;
+        if (!app_.running()) break;
+        Engine& e2 = app_.engine();
+        const FrameStats logic = e2.stats;
+        draw();
+        sound_.update(e2);
+        OverlayFrame of;
+        of.logic_ms = logic.logic_ms;
+        of.physics_ms = logic.physics_ms;
+        of.draw_ms = logic.draw_ms + draw_ms_;
+        of.counts = renderer_->counts();
+        of.ui_elements = ui_elements_;
+        of.sound_on = sound_.active();
+        of.sound_channels = sound_.playing_channels();
+        ++frames;
+
+        if (req.screenshot) take_screenshot(screenshot_name(s.screenshot_dir));
+        if (s.screenshot_after >= 0.0 && e2.time.real_clock + 1e-9 >= s.screenshot_after) {
+            take_screenshot(s.screenshot_file.empty() ? screenshot_name(s.screenshot_dir) : s.screenshot_file);
+            quit = true;
+        }
+        if (s.on_frame) {
+            glFinish();  // a software renderer works behind the calls; count its time in the frame
+            s.on_frame(now_ms() - frame_start, engine_ms, draw_ms_);
+        }
+        window_.swap();
+        of.frame_ms = now_ms() - frame_start;
+        overlay_.record(of);
+        if (e2.quit_requested || App::quit_signalled()) break;
+        if (s.max_frames >= 0 && frames >= s.max_frames) break;
+    }
+    return code;
+}
+
+}  // namespace tf

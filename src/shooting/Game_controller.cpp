@@ -1,0 +1,336 @@
+#include "shooting/Game_controller.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/AdsManagerWrapper.h"
+#include "foundation/FbAnalytics.h"
+#include "foundation/PrefKeys.h"
+#include "menus/Main_Menu_Manager.h"
+#include "platform/PreferenceStore.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/SceneLooks.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/Text.h"
+
+namespace tf {
+
+Ref<Game_controller> Game_controller::instance = Ref<Game_controller>::labelled("Game_controller::instance");
+
+void Game_controller::on_create() { instance = this; }
+
+// ---------------------------------------------------------------- start
+
+void Game_controller::on_first_frame() {
+    engine().time.set_time_scale(1.0f);
+    set_audio_paused(false);
+    if (engine().active_scene_name() == "Stunt mod") start_stunt_branch();
+    else start_shooting_branch();
+    dress_environment(level);
+    if (TotalCoins) TotalCoins->text = std::to_string(prefs().get_int(keys::TotalCoins));
+    start_sequence(level_box());
+}
+
+int Game_controller::playable_level(int saved) const {
+    // A saved level past the list (after "next" on the last level) plays the last level rather
+    // than an empty world; a negative one plays the first.
+    if (Levels.empty()) return saved;
+    if (saved >= static_cast<int>(Levels.size())) return static_cast<int>(Levels.size()) - 1;
+    return saved < 0 ? 0 : saved;
+}
+
+void Game_controller::start_stunt_branch() {
+    prefs().set_int(keys::StuntMode, 1);
+    level = prefs().get_int(keys::SelectedLevel);
+    int shown = playable_level(level);
+    if (shown >= 0 && shown < static_cast<int>(Levels.size())) set_active(Levels[static_cast<std::size_t>(shown)], true);
+    int track = stunt_track(level);
+    if (track >= 0 && track < static_cast<int>(leveels_track.size()))
+        set_active(leveels_track[static_cast<std::size_t>(track)], true);
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("LevelStart_Adventure_mode" + std::to_string(level));
+    engine().time.set_time_scale(1.0f);
+    if (prefs().get_int(keys::removeads) == 0) top_banner();
+}
+
+void Game_controller::start_shooting_branch() {
+    level = prefs().get_int(keys::level);
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("LevelStart_Shooting_mode" + std::to_string(level));
+    if (CurrentLevelText) CurrentLevelText->text = "Level " + std::to_string(level + 1);
+    if (prefs().get_int(keys::removeads) == 0) top_banner();
+    prefs().set_int(keys::inapp, 1);
+    engine().time.set_time_scale(1.0f);
+    int shown = playable_level(level);
+    if (shown >= 0 && shown < static_cast<int>(Levels.size())) set_active(Levels[static_cast<std::size_t>(shown)], true);
+    set_active(gamePlayManue, false);
+    starttime = engine().time.clock;
+}
+
+int Game_controller::stunt_track(int l) {
+    switch (l) {
+        case 0: case 2: case 14: case 15: return 0;
+        case 1: return 1;
+        case 3: case 4: case 5: case 6: case 19: case 23: return 2;
+        case 7: case 8: case 9: case 16: case 17: case 20: case 24: case 25: return 3;
+        case 10: case 11: case 12: case 13: case 18: case 21: case 22: return 4;
+        default: return -1;
+    }
+}
+
+void Game_controller::dress_environment(int lvl) {
+    struct Look {
+        int snow;  // 1 shown, 0 hidden
+        int rain;
+        int texture_set;
+        bool base_map;
+        int fog;   // 1..4
+        int sky;   // 1..4
+    };
+    Look look{};
+    switch (lvl) {
+        case 0: case 9: look = {1, 0, 3, false, 4, 4}; break;
+        case 1: case 7: look = {0, 0, 1, true, 2, 1}; break;
+        case 2: case 5: look = {0, 0, 1, false, 1, 1}; break;
+        case 3: case 8: look = {0, 1, 2, false, 3, 3}; break;
+        case 4: case 6: look = {0, 0, 2, false, 2, 2}; break;
+        default: return;  // other levels leave the looks as they are
+    }
+    set_active(snowEffect, look.snow == 1);
+    set_active(playerSnow, look.snow == 1);
+    set_active(rainVfx, look.rain == 1);
+    set_active(playerRainVfx, look.rain == 1);
+    apply_texture_set(look.texture_set, look.base_map);
+    const glm::vec4 fogs[] = {fogColor1, fogColor2, fogColor3, fogColor4};
+    scene_looks().fog.colour = fogs[look.fog - 1];
+    const std::shared_ptr<Material> skies[] = {skyBox1, skyBox2, skyBox3, skyBox4};
+    scene_looks().sky = skies[look.sky - 1];
+}
+
+void Game_controller::apply_texture_set(int set, bool through_base_map) {
+    auto pick = [set](const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b,
+                      const std::shared_ptr<Texture>& c) { return set == 1 ? a : set == 2 ? b : c; };
+    auto apply = [through_base_map](const std::shared_ptr<Material>& m, const std::shared_ptr<Texture>& t) {
+        if (!m) return;
+        if (through_base_map) m->set_texture("_BaseMap", t);
+        else m->set_main_texture(t);
+    };
+    apply(rockMaterial, pick(rocTexture1, rocTexture2, rocTexture3));
+    apply(treeMaterial, pick(treeTexture1, treeTexture2, treeTexture3));
+    apply(bushesMaterial, pick(bushesTexture1, bushesTexture2, bushesTexture3));
+    apply(groundMaterial, pick(groundTexture1, groundTexture2, groundTexture3));
+}
+
+Sequence Game_controller::level_box() {
+    set_active(currentLevelBox, true);
+    co_await wait_real(23.0);
+    set_active(currentLevelBox, false);
+}
+
+// ---------------------------------------------------------------- every frame
+
+void Game_controller::on_frame() { Timer_For_Shooting_mode(); }
+
+std::string Game_controller::elapsed_label(double e) {
+    long long minutes = static_cast<long long>(e) / 60;
+    double seconds = std::fmod(e, 60.0);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lld:%.2f", minutes, seconds);
+    return buf;
+}
+
+void Game_controller::Timer_For_Shooting_mode() {
+    if (timertext) timertext->text = elapsed_label(engine().time.clock - starttime);
+}
+
+void Game_controller::Timer_For_Shooting_mode_reset() {
+    if (timertext) timertext->text = "00";
+}
+
+// ---------------------------------------------------------------- commands
+
+void Game_controller::set_active(const Ref<SceneObject>& o, bool on) {
+    if (o) o->set_active(on);
+}
+
+void Game_controller::click() {
+    if (clickEffect) clickEffect->Play();
+}
+
+void Game_controller::top_banner() {
+    if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->ShowBanner(0, AdSize::smart_banner);
+}
+
+void Game_controller::corner_rectangle() {
+    if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->ShowBanner(5, AdSize::medium_rectangle);
+}
+
+void Game_controller::show_interstitial() {
+    if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->ShowInterstitial();
+}
+
+void Game_controller::Main_Manue(std::string s) {
+    Time& t = engine().time;
+    bool ads_on = prefs().get_int(keys::removeads) == 0;
+    if (s == "pause") {
+        set_active(gamePlayManue, false);
+        set_active(pauseManue, true);
+        set_active(playerSounds, false);
+        t.set_time_scale(0.0f);
+        click();
+        if (ads_on) {
+            show_interstitial();
+            corner_rectangle();
+        }
+    } else if (s == "resume") {
+        if (ads_on) top_banner();
+        set_active(playerSounds, true);
+        t.set_time_scale(1.0f);
+        set_active(gamePlayManue, true);
+        set_active(pauseManue, false);
+        click();
+    } else if (s == "setting") {
+        set_active(settingManue, true);
+        click();
+    } else if (s == "closesetting") {
+        set_active(settingManue, false);
+        click();
+    } else if (s == "home") {
+        t.set_time_scale(1.0f);
+        show_interstitial();
+        if (ads_on) top_banner();
+        Main_Menu_Manager::val = 0;
+        engine().load_scene("Main Manue");
+        click();
+    } else if (s == "level_Selction_panel_Simple_mode") {
+        show_interstitial();
+        if (ads_on) top_banner();
+        t.set_time_scale(1.0f);
+        Main_Menu_Manager::val = 2;
+        engine().load_scene("Main Manue");
+        click();
+    } else if (s == "level_Selction_panel_Stunt_mode") {
+        show_interstitial();
+        if (ads_on) top_banner();
+        t.set_time_scale(1.0f);
+        engine().load_scene("LevelSelection_StuntMode");
+        click();
+    } else if (s == "retry") {
+        if (ads_on) top_banner();
+        t.set_time_scale(1.0f);
+        engine().load_scene("Gameplay");
+        click();
+    } else if (s == "retry_for_stunt_mode") {
+        if (ads_on) top_banner();
+        t.set_time_scale(1.0f);
+        engine().load_scene("Stunt mod");
+        click();
+    } else if (s == "next") {
+        prefs().set_int(keys::level, prefs().get_int(keys::level) + 1);
+        prefs().save();
+        engine().load_scene("Gameplay");
+        click();
+    } else if (s == "next_Stunt_mode") {
+        engine().load_scene("LevelSelection_StuntMode");
+        t.set_time_scale(1.0f);
+    } else if (s == "collect") {
+        click();
+    } else if (s == "complete") {
+        t.set_time_scale(0.0f);
+        set_active(completeManue, true);
+        if (!Levels.empty() && level >= static_cast<int>(Levels.size()) - 1) set_active(nextButton, false);
+        set_active(gamePlayManue, false);
+        set_active(playerSounds, false);
+        if (CoinManagerAudioSource) CoinManagerAudioSource->Stop();
+        click();
+        set_active(MapCamera, false);
+        if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Shooting_mode_LevelComplete_" + std::to_string(level));
+    } else if (s == "fail") {
+        t.set_time_scale(0.0f);
+        set_active(gamePlayManue, false);
+        set_active(failManue, true);
+        if (CoinManagerAudioSource) CoinManagerAudioSource->Stop();
+        click();
+        set_active(MapCamera, false);
+        if (FbAnalytics* fa = FbAnalytics::Instance()) {
+            fa->LogEvent("Shooting_mode_LevelFailed_" + std::to_string(level));
+            fa->LogEvent("Adventure_mode_LevelFailed_Stunt" + std::to_string(level));
+        }
+    } else if (s == "exit") {
+        app_services().quit();
+        click();
+    }
+}
+
+void Game_controller::Sound() {
+    click();
+    int sound = prefs().get_int(keys::sound);
+    if (sound == 1) {
+        set_audio_paused(false);
+        prefs().set_int(keys::sound, 0);
+    } else if (sound == 0) {
+        set_audio_paused(true);
+        prefs().set_int(keys::sound, 1);
+    }
+}
+
+TF_COMPONENT(Game_controller) {
+    register_static_reset([] { Game_controller::instance = nullptr; });
+    t.field("Levels", &Game_controller::Levels)
+        .field("leveels_track", &Game_controller::leveels_track)
+        .field("level", &Game_controller::level)
+        .field("gamePlayManue", &Game_controller::gamePlayManue)
+        .field("startPanel", &Game_controller::startPanel)
+        .field("pauseManue", &Game_controller::pauseManue)
+        .field("settingManue", &Game_controller::settingManue)
+        .field("completeManue", &Game_controller::completeManue)
+        .field("failManue", &Game_controller::failManue)
+        .field("victoryStage", &Game_controller::victoryStage)
+        .field("MapCamera", &Game_controller::MapCamera)
+        .field("currentLevelBox", &Game_controller::currentLevelBox)
+        .field("Player", &Game_controller::Player)
+        .field("playerSounds", &Game_controller::playerSounds)
+        .field("nextButton", &Game_controller::nextButton)
+        .field("timertext", &Game_controller::timertext)
+        .field("TotalCoins", &Game_controller::TotalCoins)
+        .field("CurrentLevelText", &Game_controller::CurrentLevelText)
+        .field("clickEffect", &Game_controller::clickEffect)
+        .field("CoinManagerAudioSource", &Game_controller::CoinManagerAudioSource)
+        .field("snowEffect", &Game_controller::snowEffect)
+        .field("playerSnow", &Game_controller::playerSnow)
+        .field("rainVfx", &Game_controller::rainVfx)
+        .field("playerRainVfx", &Game_controller::playerRainVfx)
+        .field("rockMaterial", &Game_controller::rockMaterial)
+        .field("treeMaterial", &Game_controller::treeMaterial)
+        .field("bushesMaterial", &Game_controller::bushesMaterial)
+        .field("groundMaterial", &Game_controller::groundMaterial)
+        .field("rocTexture1", &Game_controller::rocTexture1)
+        .field("rocTexture2", &Game_controller::rocTexture2)
+        .field("rocTexture3", &Game_controller::rocTexture3)
+        .field("treeTexture1", &Game_controller::treeTexture1)
+        .field("treeTexture2", &Game_controller::treeTexture2)
+        .field("treeTexture3", &Game_controller::treeTexture3)
+        .field("bushesTexture1", &Game_controller::bushesTexture1)
+        .field("bushesTexture2", &Game_controller::bushesTexture2)
+        .field("bushesTexture3", &Game_controller::bushesTexture3)
+        .field("groundTexture1", &Game_controller::groundTexture1)
+        .field("groundTexture2", &Game_controller::groundTexture2)
+        .field("groundTexture3", &Game_controller::groundTexture3)
+        .field("fogColor1", &Game_controller::fogColor1)
+        .field("fogColor2", &Game_controller::fogColor2)
+        .field("fogColor3", &Game_controller::fogColor3)
+        .field("fogColor4", &Game_controller::fogColor4)
+        .field("skyBox1", &Game_controller::skyBox1)
+        .field("skyBox2", &Game_controller::skyBox2)
+        .field("skyBox3", &Game_controller::skyBox3)
+        .field("skyBox4", &Game_controller::skyBox4)
+        .op("Main_Manue", &Game_controller::Main_Manue)
+        .op("Sound", &Game_controller::Sound)
+        .op("Timer_For_Shooting_mode", &Game_controller::Timer_For_Shooting_mode)
+        .op("Timer_For_Shooting_mode_reset", &Game_controller::Timer_For_Shooting_mode_reset);
+}
+
+}  // namespace tf

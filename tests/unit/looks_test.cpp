@@ -1,0 +1,245 @@
+// Scene looks: procedural meshes, textures, materials, colour parsing, camera and sun choice,
+// particles.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/looks/Camera.h"
+#include "platform/looks/Colour.h"
+#include "platform/looks/Light.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/Mesh.h"
+#include "platform/looks/MeshRenderer.h"
+#include "platform/looks/ParticleEmitter.h"
+#include "platform/looks/SceneLooks.h"
+#include "platform/looks/Texture.h"
+
+namespace tf {
+namespace {
+
+class LooksTest : public ::testing::Test {
+protected:
+    Engine engine{TRAILFIRE_TEST_FIXTURES "/media"};
+    void SetUp() override { set_current_engine(&engine); }
+    void TearDown() override { set_current_engine(nullptr); }
+};
+
+// Every primitive is well formed and its triangles face the way its normals say, so the drawing
+// backend's face culling keeps the outside.
+TEST(Mesh, PrimitivesAreSoundAndFaceOutwards) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+    };
+    const Case cases[] = {
+        {"box", Mesh::box({2, 1, 3})},
+        {"plane", Mesh::plane({4, 4}, 3)},
+        {"cylinder", Mesh::cylinder(0.5f, 2.0f, 12)},
+        {"sphere", Mesh::sphere(1.0f, 12, 8)},
+        {"ribbon", Mesh::ribbon({{0, 0, 0}, {0, 0, 10}, {5, 1, 20}, {5, 1, 20}}, 4.0f)},
+        {"height_field", Mesh::height_field({0, 1, 0, 0, 2, 0}, 3, 2, {20, 10})},
+    };
+    for (const auto& c : cases) {
+        const Mesh& m = *c.mesh;
+        EXPECT_EQ(m.check(), "") << c.name;
+        ASSERT_GT(m.triangle_count(), 0u) << c.name;
+        ASSERT_EQ(m.normals.size(), m.positions.size()) << c.name;
+        ASSERT_EQ(m.uvs.size(), m.positions.size()) << c.name;
+        int wrong = 0;
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], d = m.positions[m.indices[i + 2]];
+            glm::vec3 face = glm::cross(b - a, d - a);
+            if (glm::length(face) < 1e-8f) continue;  // sphere poles
+            glm::vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
+            if (glm::dot(face, n) <= 0.0f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << c.name << ": triangles wound against their normals";
+    }
+    // Flat ground faces up.
+    auto ground = Mesh::plane({4, 4}, 2);
+    for (const auto& n : ground->normals) EXPECT_NEAR(n.y, 1.0f, 1e-5f);
+    auto box = Mesh::box({2, 1, 3});
+    EXPECT_EQ(box->bounds_max(), glm::vec3(1, 0.5f, 1.5f));
+}
+
+TEST(Mesh, DescriptionsRefuseBadData) {
+    struct Case {
+        nlohmann::json d;
+        const char* error_start;
+    };
+    const Case cases[] = {
+        {{{"shape", "donut"}}, "/shape: unknown shape 'donut'"},
+        {{{"shape", "ribbon"}, {"points", {{0, 0, 0}}}}, "/points:"},
+        {{{"shape", "ribbon"}, {"points", {{0, 0, 0}, {1, 2}}}}, "/points/1: expected [x, y, z]"},
+        {{{"shape", "height_field"}, {"columns", 3}, {"rows", 3}, {"heights", {0, 1}}}, "/heights: expected columns x rows"},
+        {{{"shape", "sphere"}, {"segments", 100000}}, "/segments: must be between"},
+        {{{"shape", "box"}, {"size", "big"}}, "/size: expected [x, y, z]"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Mesh::from_description(c.d);
+            ADD_FAILURE() << c.d.dump() << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.error_start, 0), 0u) << e.what();
+        }
+    }
+    // A ribbon of one distinct point has no direction: an empty mesh, not a crash.
+    EXPECT_TRUE(Mesh::ribbon({{1, 1, 1}, {1, 1, 1}}, 2.0f)->positions.empty());
+}
+
+TEST(Texture, PatternsAreDeterministicAndUseTheirColours) {
+    nlohmann::json d = {{"pattern", "checks"}, {"size", 8}, {"colours", {"#ff0000", "#0000ff"}}, {"scale", 2}};
+    auto a = generate_texture(d, "a");
+    EXPECT_EQ(a->width, 8);
+    EXPECT_EQ(a->rgba.size(), 8u * 8u * 4u);
+    EXPECT_EQ(a->pixel(0, 0), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(a->pixel(4, 0), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(a->pixel(4, 4), glm::vec4(1, 0, 0, 1));
+
+    nlohmann::json n = {{"pattern", "noise"}, {"size", 32}, {"colours", {"black", "white"}}, {"seed", 3}};
+    auto n1 = generate_texture(n, "x"), n2 = generate_texture(n, "x");
+    EXPECT_EQ(n1->rgba, n2->rgba);
+    n["seed"] = 4;
+    EXPECT_NE(generate_texture(n, "x")->rgba, n1->rgba);
+    // Noise spreads between its colours rather than sitting at one.
+    float lo = 1, hi = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) lo = std::min(lo, n1->pixel(x, y).r), hi = std::max(hi, n1->pixel(x, y).r);
+    EXPECT_GT(hi - lo, 0.3f);
+
+    // Names choose pattern and colours; unknown words still give a texture.
+    auto named = generate_named_texture("stripes_red_white");
+    EXPECT_LT(glm::distance(named->pixel(0, 0), *named_colour("red")), 0.01f);  // 8-bit pixels
+    EXPECT_GT(generate_named_texture("zzz")->width, 0);
+}
+
+TEST(Texture, BadDescriptionsNameTheKey) {
+    struct Case {
+        nlohmann::json d;
+        const char* error_start;
+    };
+    const Case cases[] = {
+        {{{"pattern", "zigzag"}}, "/pattern: unknown pattern"},
+        {{{"size", 100000}}, "/size: each side must be 1 to 2048"},
+        {{{"size", -1}}, "/size:"},
+        {{{"colours", {"#12"}}}, "/colours/0: expected a colour"},
+        {{{"colours", nlohmann::json::array()}}, "/colours: expected a list"},
+        {{{"scale", 0}}, "/scale:"},
+        {{{"colour", "red"}}, "/colour: unknown key"},
+    };
+    for (const auto& c : cases) {
+        try {
+            generate_texture(c.d, "t");
+            ADD_FAILURE() << c.d.dump() << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.error_start, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(Colour, ParsesHexListsAndNames) {
+    EXPECT_EQ(parse_colour("#ff000080").value(), glm::vec4(1, 0, 0, 128.0f / 255.0f));
+    EXPECT_EQ(parse_colour("#00ff00").value(), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(parse_colour(nlohmann::json::array({0.5, 0.25, 0})).value(), glm::vec4(0.5f, 0.25f, 0, 1));
+    EXPECT_EQ(parse_colour("White").value(), glm::vec4(1));
+    for (const char* bad : {"#ff00", "#gg0000", "", "mauve-ish"}) EXPECT_FALSE(parse_colour(bad)) << bad;
+    EXPECT_FALSE(parse_colour(nlohmann::json::array({1, "x", 0})));
+    EXPECT_FALSE(parse_colour(3));
+}
+
+TEST(Material, BaseMapAndMainTexAreTheMainSlot) {
+    Material m;
+    auto t1 = std::make_shared<Texture>(2, 2), t2 = std::make_shared<Texture>(4, 4);
+    auto v0 = m.version;
+    m.set_texture("_BaseMap", t1);
+    EXPECT_EQ(m.main_texture(), t1);
+    EXPECT_EQ(m.texture("_MainTex"), t1);
+    m.set_main_texture(t2);
+    EXPECT_EQ(m.texture("_BaseMap"), t2);
+    m.set_texture("_DetailMap", t1);
+    EXPECT_EQ(m.texture("_DetailMap"), t1);
+    EXPECT_EQ(m.main_texture(), t2);
+    EXPECT_EQ(m.textures().size(), 1u);
+    m.set_texture("_DetailMap", nullptr);
+    EXPECT_FALSE(m.has_texture("_DetailMap"));
+    EXPECT_GT(m.version, v0 + 3);  // every change tells the backend to re-read
+}
+
+TEST_F(LooksTest, SharedMaterialsAreOneObjectForTheRun) {
+    auto a = engine.assets().get<Material>("material", "materials/Rock");
+    auto b = engine.assets().get<Material>("material", "materials/Rock");
+    EXPECT_EQ(a, b);
+    ASSERT_TRUE(a->main_texture());
+    EXPECT_EQ(a->main_texture()->path, "textures/rock_a");
+    EXPECT_EQ(a->main_texture()->width, 32);
+    // No file: generated, tinted by a colour word in its name.
+    auto g = engine.assets().get<Material>("material", "materials/red");
+    EXPECT_EQ(g->colour, *named_colour("red"));
+
+    engine.set_build({{"Looks", "scenes/looks.json"}, {"Plain", "scenes/plain.json"}});
+    ASSERT_TRUE(engine.load_scene_now("Looks"));
+    auto t = engine.assets().get<Texture>("texture", "textures/rock_b");
+    engine.find_object("Ground")->get_component<MeshRenderer>()->material->set_texture("_BaseMap", t);
+    ASSERT_TRUE(engine.load_scene_now("Plain"));
+    auto* r = engine.find_object("Rock2")->get_component<MeshRenderer>();
+    EXPECT_EQ(r->material, a);
+    EXPECT_EQ(r->material->main_texture(), t);
+    EXPECT_FALSE(scene_looks(engine).fog.enabled);
+}
+
+TEST_F(LooksTest, ActiveCameraIsTheEnabledOneWithHighestDepth) {
+    auto cam = [&](const char* name, float depth) {
+        auto* c = engine.create_object(name)->add_component<Camera>();
+        c->depth = depth;
+        return c;
+    };
+    EXPECT_EQ(Camera::active(engine), nullptr);
+    Camera* a = cam("A", 0);
+    Camera* b = cam("B", 3);
+    Camera* b2 = cam("B2", 3);
+    EXPECT_EQ(Camera::active(engine), b);  // first among equals
+    b->object().set_active(false);
+    EXPECT_EQ(Camera::active(engine), b2);
+    b2->set_enabled(false);
+    EXPECT_EQ(Camera::active(engine), a);
+
+    glm::mat4 p = a->projection_matrix(16.0f / 9.0f);
+    glm::vec4 ahead = p * a->view_matrix() * glm::vec4(0, 0, 10, 1);
+    EXPECT_GT(ahead.w, 0.0f);  // +Z is in front of an unturned camera
+    EXPECT_NEAR(ahead.x / ahead.w, 0.0f, 1e-5f);
+
+    auto* dim = engine.create_object("Dim")->add_component<Light>();
+    dim->intensity = 0.3f;
+    auto* bright = engine.create_object("Bright")->add_component<Light>();
+    bright->intensity = 1.5f;
+    engine.create_object("Lamp")->add_component<Light>()->kind = Light::Kind::point;
+    EXPECT_EQ(Light::sun(engine), bright);
+}
+
+TEST_F(LooksTest, ParticlesRepeatWithTheSeedAndRespectTheCap) {
+    auto run = [&](std::uint32_t seed) {
+        engine.time.seed(seed);
+        auto* p = engine.create_object("Fx")->add_component<ParticleEmitter>();
+        p->preset = "fireworks";
+        p->max_particles = 50;
+        p->object().set_active(false);
+        p->object().set_active(true);
+        EXPECT_EQ(p->particles().size(), 50u);  // the burst of 120 stops at the cap
+        for (int i = 0; i < 10; ++i) engine.run_frame(1.0f / 60);
+        std::vector<glm::vec3> out;
+        for (const auto& q : p->particles()) out.push_back(q.position);
+        engine.destroy(&p->object());
+        engine.run_frame(1.0f / 60);
+        return out;
+    };
+    auto first = run(9);
+    EXPECT_EQ(first, run(9));
+    EXPECT_NE(first, run(10));
+
+    // An unknown preset is refused and leaves the tuning alone.
+    auto* p = engine.create_object("Odd")->add_component<ParticleEmitter>();
+    p->apply_preset("glitter");
+    EXPECT_EQ(p->rate, 20.0f);
+}
+
+}  // namespace
+}  // namespace tf

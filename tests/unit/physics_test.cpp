@@ -1,0 +1,356 @@
+// Physics world: trigger and contact calls, ray casts, layers, fast triggers, shapes, sync rules.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/ConvexColliders.h"
+#include "platform/physics/HeightFieldCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsProbe.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace tf {
+namespace {
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    Engine engine{TRAILFIRE_TEST_FIXTURES "/physics"};
+    void SetUp() override { set_current_engine(&engine); }
+    void TearDown() override { set_current_engine(nullptr); }
+
+    // One frame of exactly one fixed step.
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine.run_frame(0.01f);
+    }
+    SceneObject* box(const char* name, glm::vec3 pos, glm::vec3 size, bool trigger = false) {
+        SceneObject* o = engine.create_object(name);
+        o->set_position(pos);
+        auto* c = o->add_component<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        return o;
+    }
+    SceneObject* ground() { return box("Ground", {0, -0.5f, 0}, {400, 1, 400}); }
+};
+
+TEST_F(PhysicsTest, TriggerEnterStayLeaveReachBothSidesInOrder) {
+    SceneObject* wall = box("Wall", {0, 0, 0}, {1, 4, 4});
+    auto* wall_probe = wall->add_component<PhysicsProbe>();
+    SceneObject* mover = engine.create_object("Mover");
+    mover->set_position({-3, 0, 0});
+    auto* sphere = mover->add_component<SphereCollider>();
+    sphere->radius = 0.25f;
+    sphere->isTrigger = true;
+    auto* mover_probe = mover->add_component<PhysicsProbe>();
+    mover_probe->set_enabled(false);  // disabled components still hear about triggers
+
+    // 0.1 a step from x = -3 to x = 3: overlapping while |x| < 0.75 (15 steps either side of 0).
+    int overlapping_steps = 0;
+    for (int i = 0; i < 60; ++i) {
+        mover->translate({0.1f, 0, 0}, true);
+        if (std::abs(mover->position().x) < 0.75f - 1e-3f) ++overlapping_steps;
+        steps(1);
+    }
+    for (PhysicsProbe* p : {wall_probe, mover_probe}) {
+        EXPECT_EQ(p->enters, 1);
+        EXPECT_EQ(p->leaves, 1);
+        EXPECT_EQ(p->stays, overlapping_steps);
+    }
+    EXPECT_EQ(wall_probe->journal, "enter:Mover leave:Mover");
+    EXPECT_EQ(mover_probe->journal, "enter:Wall leave:Wall");
+}
+
+TEST_F(PhysicsTest, BodyHolderHearsItsChildTriggersAndSolidsWithoutBodyStaySilent) {
+    ground();
+    SceneObject* bike = engine.create_object("Bike");
+    bike->set_position({0, 3, 0});
+    auto* rb = bike->add_component<RigidBody>();
+    rb->isKinematic = true;
+    auto* holder_probe = bike->add_component<PhysicsProbe>();
+    SceneObject* sensor = engine.create_object("Sensor", bike);
+    sensor->local_position = {0, 0, 2};
+    auto* s = sensor->add_component<BoxCollider>();
+    s->isTrigger = true;
+    auto* sensor_probe = sensor->add_component<PhysicsProbe>();
+    SceneObject* target = box("Target", {0, 3, 2.2f}, {1, 1, 1});
+    auto* target_probe = target->add_component<PhysicsProbe>();
+    // Two static solids touching each other report nothing.
+    SceneObject* rock = box("Rock", {0, 0.4f, 0}, {1, 1, 1});
+    auto* rock_probe = rock->add_component<PhysicsProbe>();
+    steps(3);
+    EXPECT_EQ(sensor_probe->journal, "enter:Target");
+    EXPECT_EQ(holder_probe->journal, "enter:Target");
+    EXPECT_EQ(target_probe->journal, "enter:Sensor");
+    EXPECT_EQ(rock_probe->journal, "");
+    EXPECT_EQ(sensor_probe->stays, 3);
+}
+
+TEST_F(PhysicsTest, SwitchingEitherSideOffSendsOneLeaveAndStopsTheCalls) {
+    enum class Off { disable_trigger, deactivate_trigger, destroy_trigger, disable_target, deactivate_target };
+    for (Off how : {Off::disable_trigger, Off::deactivate_trigger, Off::destroy_trigger, Off::disable_target,
+                    Off::deactivate_target}) {
+        SceneObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        Ref<PhysicsProbe> zone_probe = zone->add_component<PhysicsProbe>();
+        SceneObject* target = box("Target", {0.5f, 0, 0}, {1, 1, 1});
+        auto* target_probe = target->add_component<PhysicsProbe>();
+        steps(2);
+        ASSERT_EQ(zone_probe->enters, 1);
+        int stays = target_probe->stays;
+        switch (how) {
+            case Off::disable_trigger: zone->get_component<BoxCollider>()->set_enabled(false); break;
+            case Off::deactivate_trigger: zone->set_active(false); break;
+            case Off::destroy_trigger: engine.destroy(zone); break;
+            case Off::disable_target: target->get_component<BoxCollider>()->set_enabled(false); break;
+            case Off::deactivate_target: target->set_active(false); break;
+        }
+        steps(3);
+        const int label = static_cast<int>(how);
+        // The side still active hears the leave; an inactive object hears nothing.
+        bool zone_alive = how != Off::deactivate_trigger && how != Off::destroy_trigger;
+        bool target_alive = how != Off::deactivate_target;
+        EXPECT_EQ(target_probe->leaves, target_alive ? 1 : 0) << label;
+        if (zone_probe) {
+            EXPECT_EQ(zone_probe->leaves, zone_alive ? 1 : 0) << label;
+        }
+        // A destruction takes effect at the end of the frame: one more step sees the zone.
+        EXPECT_EQ(target_probe->stays, stays + (how == Off::destroy_trigger ? 1 : 0)) << label;
+        EXPECT_EQ(target_probe->enters, 1) << label;
+        if (how != Off::destroy_trigger) engine.destroy(zone);
+        engine.destroy(target);
+        steps(1);
+        EXPECT_EQ(engine.system<PhysicsWorld>()->tracked_pairs(), 0u) << label;
+    }
+}
+
+TEST_F(PhysicsTest, FastSmallTriggerPassingThroughAThinTargetEntersIt) {
+    SceneObject* plate = box("Plate", {0, 0, 10}, {2, 2, 0.1f});
+    auto* plate_probe = plate->add_component<PhysicsProbe>();
+    SceneObject* bullet = engine.create_object("Bullet");
+    auto* s = bullet->add_component<SphereCollider>();
+    s->radius = 0.05f;
+    s->isTrigger = true;
+    auto* bullet_probe = bullet->add_component<PhysicsProbe>();
+    steps(1);
+    // 3 units a frame, a frame at a time, as a bullet moved by its own code: never inside the plate.
+    for (int i = 0; i < 8; ++i) {
+        bullet->translate({0, 0, 3}, true);
+        ASSERT_GT(std::abs(bullet->position().z - 10.0f), 0.5f);
+        engine.run_frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(plate_probe->journal, "enter:Bullet leave:Bullet");
+    EXPECT_EQ(bullet_probe->enters, 1);
+}
+
+TEST_F(PhysicsTest, RayCastDistancesLayersAndFilters) {
+    ground();
+    SceneObject* ghost = box("Ghost", {0, 3, 0}, {1, 1, 1}, true);
+    SceneObject* high = box("High", {5, 2, 0}, {1, 1, 1});
+    high->set_layer(9);
+    PhysicsWorld& w = physics();
+    struct Case {
+        glm::vec3 origin;
+        std::uint32_t mask;
+        float max;
+        std::optional<float> distance;
+        const char* object;
+    };
+    const Case cases[] = {
+        {{0, 7, 0}, kDefaultRayLayers, kUnlimited, 7.0f, "Ground"},       // the trigger is passed through
+        {{0, 7.5f, 0}, kDefaultRayLayers, kUnlimited, 7.5f, "Ground"},
+        {{0, 7, 0}, kDefaultRayLayers, 6.9f, std::nullopt, nullptr},       // out of reach
+        {{5, 7, 0}, kDefaultRayLayers, kUnlimited, 4.5f, "High"},
+        {{5, 7, 0}, ~(1u << 9), kUnlimited, 7.0f, "Ground"},              // layer masked out
+        {{0, -2, 0}, kDefaultRayLayers, kUnlimited, std::nullopt, nullptr},  // below everything
+    };
+    for (const Case& c : cases) {
+        auto hit = w.raycast(c.origin, {0, -1, 0}, c.max, c.mask);
+        ASSERT_EQ(hit.has_value(), c.distance.has_value()) << c.origin.x << "," << c.origin.y;
+        if (!hit) continue;
+        EXPECT_NEAR(hit->distance, *c.distance, 1e-3f);
+        EXPECT_EQ(hit->object->name, c.object);
+        EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f);
+        EXPECT_NEAR(hit->point.y, c.origin.y - *c.distance, 1e-3f);
+    }
+    RayOptions with_triggers;
+    with_triggers.hit_triggers = true;
+    EXPECT_EQ(w.raycast({0, 7, 0}, {0, -1, 0}, kUnlimited, kDefaultRayLayers, with_triggers)->object, ghost);
+    RayOptions ignoring;
+    ignoring.ignore = high;
+    EXPECT_EQ(w.raycast({5, 7, 0}, {0, -1, 0}, kUnlimited, kDefaultRayLayers, ignoring)->object->name, "Ground");
+    // Any direction; moved objects are seen at their new place without waiting for a step.
+    high->set_position({5, 2, 20});
+    auto side = w.raycast({5, 2, 0}, {0, 0, 1});
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->distance, 19.5f, 1e-3f);
+    EXPECT_FALSE(w.raycast({0, 7, 0}, {0, 0, 0}));  // no direction: no hit, no fault
+}
+
+TEST_F(PhysicsTest, LayerMatrixFromConfigurationAndItsFaults) {
+    PhysicsWorld& w = physics();
+    std::string error;
+    ASSERT_TRUE(w.configure(nlohmann::json::parse(R"({"gravity":[0,-20,0],"layers":{"8":[0,8]},"ignore":[[3,4]]})"),
+                            &error))
+        << error;
+    EXPECT_TRUE(w.layers_collide(8, 0));
+    EXPECT_TRUE(w.layers_collide(8, 8));
+    EXPECT_FALSE(w.layers_collide(8, 9));
+    EXPECT_FALSE(w.layers_collide(9, 8));  // symmetric
+    EXPECT_FALSE(w.layers_collide(3, 4));
+    EXPECT_TRUE(w.layers_collide(3, 5));
+    EXPECT_EQ(w.gravity().y, -20.0f);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"gravity":[0,1]})", "physics.gravity"},
+        {R"({"layers":{"eight":[0]}})", "physics.layers.eight"},
+        {R"({"layers":{"8":[0,40]}})", "physics.layers.8[1]"},
+        {R"({"ignore":[[1]]})", "physics.ignore[0]"},
+        {R"({"gravty":[0,0,0]})", "gravty"},
+        {R"([1,2])", "expected an object"},
+    };
+    for (auto [text, where] : bad) {
+        error.clear();
+        EXPECT_FALSE(w.configure(nlohmann::json::parse(text), &error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << text << " -> " << error;
+    }
+}
+
+TEST_F(PhysicsTest, LayersThatDoNotCollideLetBodiesFallThroughAndChangesApplyAtOnce) {
+    physics().set_layers_collide(8, 0, false);
+    ground();
+    SceneObject* wreck = engine.create_object("Wreck");
+    wreck->set_position({0, 1, 0});
+    wreck->add_component<BoxCollider>();
+    wreck->add_component<RigidBody>()->mass = 100;
+    steps(100);
+    EXPECT_NEAR(wreck->position().y, 0.5f, 0.05f);  // resting on the ground
+    wreck->set_layer(8);                             // as a destroyed vehicle is moved to layer 8
+    steps(100);
+    EXPECT_LT(wreck->position().y, -1.0f);
+}
+
+TEST_F(PhysicsTest, DynamicBodiesMoveTheirObjectsAndForcesFollowTheirModes) {
+    physics().set_gravity({0, 0, 0});
+    SceneObject* o = engine.create_object("Block");
+    o->add_component<BoxCollider>();
+    auto* rb = o->add_component<RigidBody>();
+    rb->mass = 2;
+    steps(1);
+    rb->add_force({0, 0, 200}, ForceMode::force);  // one step of 0.01 s: 1 m/s on 2 kg
+    steps(1);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f);
+    steps(1);  // a plain force lasts one step only
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f);
+    rb->add_force({4, 0, 0}, ForceMode::impulse);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-3f);
+    o->set_euler_angles({0, 90, 0});
+    rb->add_relative_force({0, 0, 2}, ForceMode::velocity_change);  // own +Z is world +X now
+    EXPECT_NEAR(rb->velocity().x, 4.0f, 1e-3f);
+    glm::vec3 before = o->position();
+    steps(10);
+    EXPECT_NEAR(o->position().x - before.x, 0.4f, 1e-2f);
+    // A teleport by code is taken over; the velocity stays.
+    o->set_position({100, 0, 0});
+    steps(1);
+    EXPECT_NEAR(o->position().x, 100.04f, 1e-2f);
+    // Kinematic: the object leads, forces are ignored.
+    rb->set_kinematic(true);
+    rb->add_force({1000, 0, 0}, ForceMode::impulse);
+    o->set_position({0, 5, 0});
+    steps(5);
+    EXPECT_NEAR(o->position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(o->position().y, 5.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, NoStepsAtTimeScaleZero) {
+    SceneObject* o = engine.create_object("Falling");
+    o->set_position({0, 10, 0});
+    o->add_component<SphereCollider>();
+    o->add_component<RigidBody>();
+    engine.time.set_time_scale(0.0f);
+    std::uint64_t before = physics().steps();
+    for (int i = 0; i < 30; ++i) engine.run_frame(1.0f / 60.0f);
+    EXPECT_EQ(physics().steps(), before);
+    EXPECT_EQ(o->position().y, 10.0f);
+    engine.time.set_time_scale(1.0f);
+    for (int i = 0; i < 60; ++i) engine.run_frame(1.0f / 60.0f);
+    EXPECT_NEAR(static_cast<double>(physics().steps() - before), 100.0, 1.0);
+    EXPECT_LT(o->position().y, 6.0f);
+}
+
+TEST_F(PhysicsTest, SolidContactReachesBothSidesOnce) {
+    ground()->add_component<PhysicsProbe>();
+    SceneObject* ball = engine.create_object("Ball");
+    ball->set_position({0, 2, 0});
+    ball->add_component<SphereCollider>();
+    ball->add_component<RigidBody>();
+    auto* probe = ball->add_component<PhysicsProbe>();
+    steps(200);
+    EXPECT_EQ(probe->journal, "contact:Ground");
+    EXPECT_EQ(engine.find_object("Ground")->get_component<PhysicsProbe>()->journal, "contact:Ball");
+}
+
+TEST_F(PhysicsTest, MeshAndHeightFieldShapesAndTheirBadData) {
+    SceneObject* ramp = engine.create_object("Ramp");
+    auto* mesh = ramp->add_component<MeshCollider>();
+    // A ramp rising from y = 0 at z = 0 to y = 5 at z = 10.
+    mesh->vertices = {{-5, 0, 0}, {5, 0, 0}, {5, 5, 10}, {-5, 5, 10}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    mesh->refresh();
+    auto hit = physics().raycast({0, 10, 5}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
+
+    SceneObject* terrain = engine.create_object("Terrain");
+    terrain->set_position({100, 0, 0});
+    auto* hf = terrain->add_component<HeightFieldCollider>();
+    hf->columns = 3;
+    hf->rows = 3;
+    hf->cellSize = {10, 10};
+    hf->heights = {0, 0, 0, 0, 4, 0, 0, 0, 0};  // a bump in the middle
+    hf->refresh();
+    auto top = physics().raycast({110, 20, 10}, {0, -1, 0});
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->distance, 16.0f, 1e-2f);
+    auto corner = physics().raycast({119, 20, 19}, {0, -1, 0});
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(corner->point.y, 0.0f, 1e-2f);
+
+    log::clear();
+    SceneObject* broken = engine.create_object("Broken");
+    auto* bad = broken->add_component<MeshCollider>();
+    bad->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    bad->triangles = {0, 1, 7};
+    auto* bad_hf = broken->add_component<HeightFieldCollider>();
+    bad_hf->heights = {1, 2, 3};
+    steps(2);
+    std::string all;
+    for (const auto& l : log::lines()) all += l + "\n";
+    EXPECT_NE(all.find("MeshCollider on 'Broken': triangles[2] = 7 is not a vertex index"), std::string::npos) << all;
+    EXPECT_NE(all.find("HeightFieldCollider on 'Broken': heights holds 3 values"), std::string::npos) << all;
+}
+
+TEST_F(PhysicsTest, SolidChildCollidersJoinTheirBodyAndLeaveItWhenItGoes) {
+    ground();
+    SceneObject* cart = engine.create_object("Cart");
+    cart->set_position({0, 3, 0});
+    SceneObject* wheel = engine.create_object("Wheel", cart);
+    wheel->local_position = {0, -1, 0};
+    wheel->add_component<SphereCollider>();
+    auto* rb = cart->add_component<RigidBody>();  // added after its child's collider
+    steps(150);
+    // The child's sphere (radius 0.5, one unit below) carries the cart.
+    EXPECT_NEAR(cart->position().y, 1.5f, 0.05f);
+    EXPECT_EQ(rb->colliders().size(), 1u);
+    rb->set_enabled(false);
+    cart->set_position({0, 10, 0});
+    steps(10);
+    EXPECT_EQ(cart->position().y, 10.0f);  // no body: the collider is static and follows its object
+    auto hit = physics().raycast({0, 20, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, wheel);
+    EXPECT_NEAR(hit->distance, 10.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace tf
