@@ -17,12 +17,36 @@
 #include "platform/looks/SceneLooks.h"
 #include "platform/services/AppServices.h"
 #include "platform/ui/Text.h"
+#include "platform/window/GameView.h"
 
 namespace tf {
 
 Ref<Game_controller> Game_controller::instance = Ref<Game_controller>::labelled("Game_controller::instance");
 
-void Game_controller::on_create() { instance = this; }
+void Game_controller::on_create() {
+    instance = this;
+    // Leaving the window during a ride pauses the level as its pause button would, and silences it
+    // until the window is back; the player resumes from the pause panel.
+    set_focus_handler([](Engine&, bool focused) {
+        static bool silenced = false;
+        if (!focused) {
+            if (Game_controller* gc = instance.get()) {
+                if (gc->gamePlayManue && gc->gamePlayManue->active_self()) gc->Main_Manue("pause");
+            }
+            if (!audio_paused()) {
+                set_audio_paused(true);
+                silenced = true;
+            }
+        } else if (silenced) {
+            set_audio_paused(false);
+            silenced = false;
+        }
+    });
+}
+
+void Game_controller::on_destroy() {
+    if (instance.get() == this || !instance) set_focus_handler(nullptr);
+}
 
 // ---------------------------------------------------------------- start
 

@@ -48,6 +48,7 @@ public:
     std::shared_ptr<Material> skyBox1, skyBox2, skyBox3, skyBox4;
 
     void on_create() override;
+    void on_destroy() override;
     void on_first_frame() override;
     void on_frame() override;
 

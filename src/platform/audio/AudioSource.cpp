@@ -67,10 +67,14 @@ void AudioSource::advance(double seconds) {
 }
 
 void AudioSource::on_activate() {
+    if (Engine* e = engine_if_running()) audio(*e).add(this);
     if (play_on_activate) Play();
 }
 
-void AudioSource::on_deactivate() { Stop(); }
+void AudioSource::on_deactivate() {
+    Stop();
+    if (Engine* e = engine_if_running()) audio(*e).remove(this);
+}
 
 }  // namespace tf
 

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/app/Scenario.h"
@@ -8,11 +9,15 @@
 
 namespace tf {
 
-std::vector<AudioSource*> AudioSystem::sources() const { return engine_.find_all<AudioSource>(); }
+void AudioSystem::add(AudioSource* s) {
+    if (std::find(active_.begin(), active_.end(), s) == active_.end()) active_.push_back(s);
+}
+
+void AudioSystem::remove(AudioSource* s) { active_.erase(std::remove(active_.begin(), active_.end(), s), active_.end()); }
 
 void AudioSystem::on_frame_begin() {
     double dt = engine_.time.real_dt;
-    for (AudioSource* s : engine_.find_all<AudioSource>()) s->advance(dt);
+    for (std::size_t i = 0; i < active_.size(); ++i) active_[i]->advance(dt);
 }
 
 AudioSystem& audio() { return audio(engine()); }

@@ -18,14 +18,18 @@ public:
     void set_paused(bool on) { paused_ = on; }
     float master_volume = 1.0f;
 
-    // Sources on active objects that are enabled, in tree order.
-    std::vector<AudioSource*> sources() const;
+    // Sources on active objects that are enabled, in the order they were switched on.
+    const std::vector<AudioSource*>& sources() const { return active_; }
+    // Kept by the sources themselves as they are switched on and off, so no frame walks the scene.
+    void add(AudioSource* s);
+    void remove(AudioSource* s);
 
     void on_frame_begin() override;  // advances sources by the frame's real time
 
 private:
     Engine& engine_;
     bool paused_ = false;
+    std::vector<AudioSource*> active_;
 };
 
 AudioSystem& audio();
