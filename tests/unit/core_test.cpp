@@ -3,6 +3,14 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <csignal>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/PreferenceStore.h"
+#include "platform/app/Runner.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
@@ -139,6 +147,42 @@ TEST(ScenarioTokens, QuotesCommentsAndReferences) {
     EXPECT_EQ(t[3], R"("a # b")");
     EXPECT_THROW(tokenize_scenario_line(R"(expect "open)"), ScenarioFailure);
     EXPECT_EQ(ScenarioContext::unquote(R"("say \"hi\"")"), R"(say "hi")");
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+// A terminated game still saves what it wrote: SIGTERM (and SIGINT) end the frame loop through
+// the normal exit.
+TEST(NormalExit, TerminationSignalSavesUnsavedValues) {
+    auto dir = std::filesystem::temp_directory_path() / ("tf-sigterm-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AppOptions o;
+        o.headless = true;
+        o.assets_dir = TRAILFIRE_TEST_FIXTURES "/core";
+        o.scene = "PrefWriter";
+        o.data_dir = dir;
+        o.frames = -1;  // until told to stop
+        ::_exit(run_game(o));
+    }
+    // The writer runs in the first frame; give the child time to start and run it.
+    for (int i = 0; i < 100 && !std::filesystem::exists(dir / "prefs.sqlite"); ++i) ::usleep(50 * 1000);
+    ::usleep(500 * 1000);
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by a signal instead of its normal exit";
+    auto store = PreferenceStore::open(dir / "prefs.sqlite", [](const std::string&) {});
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->get_int("written", -1), 42);
+    store.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

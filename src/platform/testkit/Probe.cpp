@@ -1,6 +1,7 @@
 #include "platform/testkit/Probe.h"
 
 #include "platform/app/Scenario.h"
+#include "platform/PreferenceStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 
@@ -31,9 +32,13 @@ void Probe::note(const char* event) { journal.push_back(label + ":" + event); }
 
 void Probe::on_create() { note("create"); }
 void Probe::on_activate() { note("activate"); }
-void Probe::on_first_frame() { note("first"); }
+void Probe::on_first_frame() {
+    note("first");
+    if (!prefKey.empty()) prefs().set_int(prefKey, prefValue);
+}
 void Probe::on_frame() {
     ++frames;
+    if (load_) loadProgress = load_->progress;
     if (record_frames) note("frame");
 }
 void Probe::on_late_frame() {
@@ -81,6 +86,11 @@ void Probe::LoadScene(std::string name) {
     after_load = true;  // the load waits for the end of the frame; this line still runs
     note("requested");
 }
+void Probe::LoadSceneInBackground(std::string name) {
+    load_ = engine().load_scene_async(name);
+    loadProgress = load_->progress;
+    KeepAlive();  // to watch the progress through to the end
+}
 void Probe::DestroyTarget(float delay) { engine().destroy(target.get(), delay); }
 void Probe::DestroySelf() { engine().destroy(&object()); }
 void Probe::KeepAlive() { engine().keep_alive(&object()); }
@@ -102,6 +112,9 @@ TF_COMPONENT(Probe) {
         .field("partner", &Probe::partner)
         .field("spawned", &Probe::spawned)
         .field("items", &Probe::items)
+        .field("prefKey", &Probe::prefKey)
+        .field("prefValue", &Probe::prefValue)
+        .field("loadProgress", &Probe::loadProgress)
         .op("Ping", &Probe::Ping)
         .op("PingLater", &Probe::PingLater)
         .op("WaitGame", &Probe::WaitGame)
@@ -110,6 +123,7 @@ TF_COMPONENT(Probe) {
         .op("Toggle", &Probe::Toggle)
         .op("SwitchOffSelf", &Probe::SwitchOffSelf)
         .op("LoadScene", &Probe::LoadScene)
+        .op("LoadSceneInBackground", &Probe::LoadSceneInBackground)
         .op("DestroyTarget", &Probe::DestroyTarget)
         .op("DestroySelf", &Probe::DestroySelf)
         .op("KeepAlive", &Probe::KeepAlive)

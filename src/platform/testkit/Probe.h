@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 namespace tf {
@@ -22,6 +23,9 @@ public:
     Ref<Probe> partner;
     Ref<SceneObject> spawned;    // the last copy made by Spawn
     std::vector<Ref<SceneObject>> items;
+    std::string prefKey;         // written (not saved) on the first frame, when set
+    int prefValue = 0;
+    float loadProgress = -1.0f;  // of the last LoadSceneInBackground, -1 before any
 
     static std::vector<std::string> journal;
     static Ref<Probe> instance;  // a process-wide static, as game classes keep them
@@ -42,6 +46,7 @@ public:
     void Toggle();
     void SwitchOffSelf();
     void LoadScene(std::string name);
+    void LoadSceneInBackground(std::string name);
     void DestroyTarget(float delay);
     void DestroySelf();
     void KeepAlive();
@@ -50,6 +55,7 @@ public:
     void UseTarget();  // dereferences target: a fault when it is empty
 
 private:
+    std::shared_ptr<SceneLoadProgress> load_;
     Sequence wait_game(double seconds);
     Sequence wait_real(double seconds);
     Sequence wait_then_switch_off(double seconds);
