@@ -36,7 +36,7 @@ case "$mode" in
     test)
         cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_SANITIZE=ON -DTRAILFIRE_BENCH=OFF >/dev/null
         cmake --build build/test -j "$jobs"
-        export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+        export ASAN_OPTIONS=abort_on_error=0
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ctest --test-dir build/test -j "$jobs" --output-on-failure
         ;;

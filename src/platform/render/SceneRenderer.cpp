@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -16,80 +17,85 @@
 namespace tf {
 namespace {
 
+// Lighting and fog are worked out per vertex: the low-poly look does not need more, and on a
+// software rasteriser the per-pixel work is what limits the frame rate.
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+layout(location = 3) in mat4 a_model;          // per instance (locations 3-6)
+layout(location = 7) in mat3 a_normal_matrix;  // per instance (locations 7-9)
 uniform mat4 u_view_proj;
-uniform mat3 u_normal_matrix;
 uniform vec2 u_tiling;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-void main() {
-    vec4 w = u_model * vec4(a_pos, 1.0);
-    v_world = w.xyz;
-    v_normal = u_normal_matrix * a_normal;
-    v_uv = a_uv * u_tiling;
-    gl_Position = u_view_proj * w;
-}
-)";
-
-const char* kLitFs = R"(#version 330 core
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-uniform sampler2D u_tex;
-uniform vec4 u_colour;
-uniform vec3 u_emission;
 uniform int u_unlit;
 uniform vec3 u_to_sun;
 uniform vec3 u_sun_colour;
 uniform vec3 u_ambient;
 uniform vec3 u_camera_pos;
 uniform int u_fog_mode;   // -1 off, 0 linear, 1 exp, 2 exp2
-uniform vec3 u_fog_colour;
 uniform float u_fog_density;
 uniform float u_fog_start;
 uniform float u_fog_end;
-out vec4 o_colour;
+out vec2 v_uv;
+out vec3 v_light;   // front face
+out vec3 v_light_back;
+out float v_fog;    // 1: no fog
 void main() {
-    vec4 base = u_colour * texture(u_tex, v_uv);
-    vec3 c = base.rgb;
-    if (u_unlit == 0) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, u_to_sun), 0.0);
+    vec4 w = a_model * vec4(a_pos, 1.0);
+    vec3 n = normalize(a_normal_matrix * a_normal);
+    v_uv = a_uv * u_tiling;
+    if (u_unlit == 1) {
+        v_light = vec3(1.0);
+        v_light_back = vec3(1.0);
+        v_fog = 1.0;
+    } else {
         // Sky above, ground bounce below: keeps faces turned from the sun readable.
-        vec3 ambient = u_ambient * mix(0.65, 1.1, n.y * 0.5 + 0.5);
-        c = base.rgb * (ambient + u_sun_colour * diffuse) + u_emission;
-        if (u_fog_mode >= 0) {
-            float d = distance(v_world, u_camera_pos);
-            float f;
-            if (u_fog_mode == 0) f = clamp((u_fog_end - d) / max(u_fog_end - u_fog_start, 0.001), 0.0, 1.0);
-            else if (u_fog_mode == 1) f = exp(-u_fog_density * d);
-            else f = exp(-(u_fog_density * d) * (u_fog_density * d));
-            c = mix(u_fog_colour, c, f);
-        }
+        v_light = u_ambient * mix(0.65, 1.1, n.y * 0.5 + 0.5) + u_sun_colour * max(dot(n, u_to_sun), 0.0);
+        v_light_back = u_ambient * mix(0.65, 1.1, -n.y * 0.5 + 0.5) + u_sun_colour * max(dot(-n, u_to_sun), 0.0);
+        float d = distance(w.xyz, u_camera_pos);
+        if (u_fog_mode == 0) v_fog = clamp((u_fog_end - d) / max(u_fog_end - u_fog_start, 0.001), 0.0, 1.0);
+        else if (u_fog_mode == 1) v_fog = exp(-u_fog_density * d);
+        else if (u_fog_mode == 2) v_fog = exp(-(u_fog_density * d) * (u_fog_density * d));
+        else v_fog = 1.0;
     }
-    o_colour = vec4(c, base.a);
+    gl_Position = u_view_proj * w;
 }
 )";
 
-// One triangle covering the screen; the view ray comes from the inverse view-projection.
+const char* kLitFs = R"(#version 330 core
+in vec2 v_uv;
+in vec3 v_light;
+in vec3 v_light_back;
+in float v_fog;
+uniform sampler2D u_tex;
+uniform vec4 u_colour;
+uniform vec3 u_emission;
+uniform vec3 u_fog_colour;
+out vec4 o_colour;
+void main() {
+    vec4 base = u_colour * texture(u_tex, v_uv);
+    vec3 c = base.rgb * (gl_FrontFacing ? v_light : v_light_back) + u_emission;
+    o_colour = vec4(mix(u_fog_colour, c, v_fog), base.a);
+}
+)";
+
+// One triangle covering the screen at the far plane, drawn after opaque geometry so only the
+// pixels nothing covers are shaded. Rays through a perspective camera are linear in screen space,
+// so the vertex shader works them out and the pixels only normalise.
 const char* kSkyVs = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_inv_view_proj;  // without the camera's position
+out vec3 v_dir;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    v_ndc = p;
+    vec4 far_point = u_inv_view_proj * vec4(p, 1.0, 1.0);
+    vec4 near_point = u_inv_view_proj * vec4(p, -1.0, 1.0);
+    v_dir = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
+in vec3 v_dir;
 uniform vec4 u_top;
 uniform vec4 u_horizon;
 uniform vec4 u_bottom;
@@ -100,20 +106,22 @@ uniform int u_fog;
 uniform vec3 u_fog_colour;
 out vec4 o_colour;
 void main() {
-    vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-    vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(v_dir);
     vec3 c;
     if (u_textured == 1) {
         vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
         c = (texture(u_tex, uv) * u_tint).rgb;
     } else if (dir.y >= 0.0) {
-        c = mix(u_horizon.rgb, u_top.rgb, pow(dir.y, 0.55));
+        c = mix(u_horizon.rgb, u_top.rgb, sqrt(dir.y));
     } else {
-        c = mix(u_horizon.rgb, u_bottom.rgb, pow(-dir.y, 0.4));
+        c = mix(u_horizon.rgb, u_bottom.rgb, sqrt(-dir.y));
     }
     // The fog colour takes over towards the horizon so distant ground meets the sky.
-    if (u_fog == 1) c = mix(c, u_fog_colour, pow(1.0 - abs(dir.y), 10.0) * 0.85);
+    if (u_fog == 1) {
+        float h = 1.0 - abs(dir.y);
+        h *= h; h *= h; h *= h;
+        c = mix(c, u_fog_colour, h * 0.85);
+    }
     o_colour = vec4(c, 1.0);
 }
 )";
@@ -148,6 +156,7 @@ void main() {
 )";
 
 constexpr int kParticleFloats = 10;
+constexpr int kInstanceFloats = 16 + 9;  // model matrix, normal matrix
 
 }  // namespace
 
@@ -157,6 +166,7 @@ SceneRenderer::~SceneRenderer() {
     if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
     if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
     if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
+    if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -170,6 +180,7 @@ bool SceneRenderer::init(std::string* error) {
     glGenVertexArrays(1, &sky_vao_);
     glGenVertexArrays(1, &particle_vao_);
     glGenBuffers(1, &particle_vbo_);
+    glGenBuffers(1, &instance_vbo_);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
     const GLsizei stride = kParticleFloats * sizeof(float);
@@ -211,9 +222,7 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
                                              : gl_projection(cam->fov, aspect, cam->near_clip, cam->far_clip);
     const glm::mat4 view_proj = proj * view;
 
-    if (cam->clear_to_sky) {
-        draw_sky(e, glm::inverse(view_proj));
-    } else {
+    if (!cam->clear_to_sky) {
         glClearColor(cam->clear_colour.r, cam->clear_colour.g, cam->clear_colour.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -234,14 +243,38 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
             ++counts_.culled;
             continue;
         }
-        Item it{r, g, model, glm::distance(centre, eye)};
+        Item it{r, g, model, glm::distance(centre, eye), glm::determinant(glm::mat3(model)) < 0.0f};
         const Material* m = r->material.get();
         if (m && (m->transparent || m->colour.a < 0.999f)) transparent_.push_back(it);
         else opaque_.push_back(it);
     }
-    // Opaque front to back (less overdraw on a software rasteriser), transparent back to front.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    // Opaque things that share a mesh, a material and a winding draw as one instanced batch (a
+    // software rasteriser pays dearly per draw); transparent ones go one by one, back to front.
+    auto key = [](const Item& i) { return std::make_tuple(i.gpu, i.renderer->material.get(), i.mirrored); };
+    std::sort(opaque_.begin(), opaque_.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    batches_.clear();
+    instance_data_.clear();
+    auto add_instance = [&](const Item& it) {
+        const float* m = &it.model[0][0];
+        instance_data_.insert(instance_data_.end(), m, m + 16);
+        glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
+        const float* nf = &n[0][0];
+        instance_data_.insert(instance_data_.end(), nf, nf + 9);
+    };
+    for (std::size_t i = 0; i < opaque_.size(); ++i) {
+        if (i == 0 || key(opaque_[i]) != key(opaque_[i - 1])) batches_.push_back({&opaque_[i], static_cast<int>(i), 0});
+        ++batches_.back().count;
+        add_instance(opaque_[i]);
+    }
+    const std::size_t opaque_batches = batches_.size();
+    for (std::size_t i = 0; i < transparent_.size(); ++i) {
+        batches_.push_back({&transparent_[i], static_cast<int>(opaque_.size() + i), 1});
+        add_instance(transparent_[i]);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_data_.size() * sizeof(float)), instance_data_.data(),
+                 GL_STREAM_DRAW);
 
     SceneLooks& looks = scene_looks(e);
     lit_.use();
@@ -269,12 +302,17 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    for (const Item& it : opaque_) draw_item(it);
+    for (std::size_t b = 0; b < opaque_batches; ++b) draw_batch(batches_[b]);
+    if (cam->clear_to_sky) {
+        draw_sky(e, glm::inverse(proj * gl_view_matrix(glm::vec3(0.0f), rot)));
+        lit_.use();
+        glEnable(GL_CULL_FACE);
+    }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& it : transparent_) draw_item(it);
+    for (std::size_t b = opaque_batches; b < batches_.size(); ++b) draw_batch(batches_[b]);
 
     glm::mat3 cam_rot = glm::mat3_cast(glm::normalize(rot));
     draw_particles(e, view_proj, cam_rot[0], cam_rot[1]);
@@ -306,7 +344,9 @@ void SceneRenderer::draw_sky(Engine& e, const glm::mat4& inv_view_proj) {
     sky_.set("u_tex", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textured ? cache_->texture(sky->main_texture()) : cache_->white_texture());
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane with LEQUAL: only where no geometry was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -316,24 +356,33 @@ void SceneRenderer::draw_sky(Engine& e, const glm::mat4& inv_view_proj) {
     ++counts_.draw_calls;
 }
 
-void SceneRenderer::draw_item(const Item& it) {
+void SceneRenderer::draw_batch(const Batch& b) {
+    const Item& it = *b.first;
     const Material* m = it.renderer->material.get();
     static const Material fallback;
     if (!m) m = &fallback;
-    lit_.set("u_model", it.model);
-    lit_.set("u_normal_matrix", glm::inverseTranspose(glm::mat3(it.model)));
     lit_.set("u_colour", m->colour);
     lit_.set("u_tiling", m->tiling);
     lit_.set("u_unlit", m->unlit ? 1 : 0);
     lit_.set("u_emission", glm::vec3(m->colour_property("_EmissionColor")));
     glBindTexture(GL_TEXTURE_2D, cache_->texture(m->main_texture()));
     // A mirroring transform (negative scale) turns the winding around.
-    glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.0f ? GL_CCW : GL_CW);
+    glFrontFace(it.mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(it.gpu->vao);
-    glDrawElements(GL_TRIANGLES, it.gpu->index_count, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const std::size_t base = static_cast<std::size_t>(b.start) * kInstanceFloats * sizeof(float);
+    for (int c = 0; c < 7; ++c) {
+        const GLuint loc = 3 + c;
+        const std::size_t offset = base + (c < 4 ? c * 4 : 16 + (c - 4) * 3) * sizeof(float);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(loc, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, it.gpu->index_count, GL_UNSIGNED_INT, nullptr, b.count);
     ++counts_.draw_calls;
-    ++counts_.meshes;
-    counts_.triangles += it.gpu->index_count / 3;
+    counts_.meshes += b.count;
+    counts_.triangles += static_cast<long long>(it.gpu->index_count / 3) * b.count;
 }
 
 void SceneRenderer::draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& right, const glm::vec3& up) {

@@ -41,9 +41,15 @@ private:
         const GpuMesh* gpu;
         glm::mat4 model;
         float distance;
+        bool mirrored;
+    };
+    struct Batch {
+        const Item* first;
+        int start;  // first instance in the frame's instance buffer
+        int count;
     };
     void draw_sky(Engine& e, const glm::mat4& inv_view_proj);
-    void draw_item(const Item& it);
+    void draw_batch(const Batch& b);
     void draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& cam_right, const glm::vec3& cam_up);
 
     std::unique_ptr<GpuCache> cache_;
@@ -51,6 +57,9 @@ private:
     unsigned sky_vao_ = 0;
     unsigned particle_vao_ = 0, particle_vbo_ = 0;
     std::vector<Item> opaque_, transparent_;
+    std::vector<Batch> batches_;
+    std::vector<float> instance_data_;
+    unsigned instance_vbo_ = 0;
     std::vector<float> particle_data_;
     DrawCounts counts_;
     std::uint64_t frames_ = 0;

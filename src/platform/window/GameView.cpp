@@ -42,9 +42,15 @@ FocusHandler& focus_handler() {
     return h;
 }
 
+const bool reset_registered = [] {
+    register_static_reset([] { g_paused_for_focus = false; });
+    return true;
+}();
+
 }  // namespace
 
 void set_focus_handler(FocusHandler handler) { focus_handler() = handler ? std::move(handler) : default_focus_handler; }
+void window_focus_changed(Engine& e, bool focused) { focus_handler()(e, focused); }
 
 GameView::GameView(App& app, Window& window) : app_(app), window_(window) {}
 
@@ -65,7 +71,7 @@ bool GameView::init(std::string* error) {
 const DrawCounts& GameView::counts() const { return renderer_->counts(); }
 
 void GameView::handle_focus(bool focused) {
-    if (app_.running()) focus_handler()(app_.engine(), focused);
+    if (app_.running()) window_focus_changed(app_.engine(), focused);
 }
 
 void GameView::draw() {
@@ -74,15 +80,11 @@ void GameView::draw() {
     const glm::ivec2 size = window_.size();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_->draw(e, size);
-    static double a=0,b=0,c=0; static int n=0;
-    glFinish(); double t1 = now_ms(); a += t1-t0;
     imgui_.begin_frame();
     // The game UI sits under the overlays: ImGui draws its background list first.
     ui_elements_ = painter_->paint(e, glm::vec2(size), *ImGui::GetBackgroundDrawList());
     overlay_.build(e);
-    glFinish(); double t2 = now_ms(); b += t2-t1;
     imgui_.end_frame();
-    glFinish(); c += now_ms()-t2; if (++n % 100 == 0) fprintf(stderr, "scene %.2f ui-build %.2f imgui-render %.2f\n", a/n, b/n, c/n);
     draw_ms_ = now_ms() - t0;
 }
 
