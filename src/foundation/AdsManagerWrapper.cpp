@@ -54,62 +54,55 @@ void AdsManagerWrapper::OnInitSuccess() {
     LoadRewarded();
 }
 
+// The two interstitial placements work alike; each has its own unit, ad and close handler.
+void AdsManagerWrapper::load_interstitial(std::shared_ptr<InterstitialAd>& slot, const std::string& unit,
+                                          void (AdsManagerWrapper::*on_closed)()) {
+    if (!InitSucceded) return;
+    slot = ads().create_interstitial(unit);
+    slot->load(request());
+    Ref<AdsManagerWrapper> self = this;
+    slot->closed.add([self, on_closed] {
+        if (self) (self.get()->*on_closed)();
+    });
+}
+
+bool AdsManagerWrapper::interstitial_available(std::shared_ptr<InterstitialAd>& slot, void (AdsManagerWrapper::*load)()) {
+    if (!InitSucceded) return false;
+    if (engine().dev_environment) return true;
+    if (slot && slot->is_loaded()) return true;
+    (this->*load)();  // a load still in progress is replaced by a fresh one
+    return false;
+}
+
+void AdsManagerWrapper::show_interstitial(std::shared_ptr<InterstitialAd>& slot, bool (AdsManagerWrapper::*available)(),
+                                          const char* what) {
+    if (!InitSucceded) return;
+    if (prefs().get_int(keys::removeads) == 1) {
+        log::debug("{}: refused, ads are removed", what);
+        return;
+    }
+    if (!(this->*available)()) return;
+    if (slot) slot->show();
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Interstitial_Ad");
+}
+
 void AdsManagerWrapper::LoadInterstitial() {
-    if (!InitSucceded) return;
-    interstitial = ads().create_interstitial(interStitialadUnitId);
-    interstitial->load(request());
-    Ref<AdsManagerWrapper> self = this;
-    interstitial->closed.add([self] {
-        if (self) self->HandleOnAdClosed();
-    });
+    load_interstitial(interstitial, interStitialadUnitId, &AdsManagerWrapper::HandleOnAdClosed);
 }
-
 void AdsManagerWrapper::LoadCPInterstitial() {
-    if (!InitSucceded) return;
-    CPinterstitial = ads().create_interstitial(interStitialadUnitIdCP);
-    CPinterstitial->load(request());
-    Ref<AdsManagerWrapper> self = this;
-    CPinterstitial->closed.add([self] {
-        if (self) self->HandleOnCPAdClosed();
-    });
+    load_interstitial(CPinterstitial, interStitialadUnitIdCP, &AdsManagerWrapper::HandleOnCPAdClosed);
 }
-
 bool AdsManagerWrapper::IsInterstitialAvailable() {
-    if (!InitSucceded) return false;
-    if (engine().dev_environment) return true;
-    if (interstitial && interstitial->is_loaded()) return true;
-    LoadInterstitial();
-    return false;
+    return interstitial_available(interstitial, &AdsManagerWrapper::LoadInterstitial);
 }
-
 bool AdsManagerWrapper::IsCPInterstitialAvailable() {
-    if (!InitSucceded) return false;
-    if (engine().dev_environment) return true;
-    if (CPinterstitial && CPinterstitial->is_loaded()) return true;
-    LoadCPInterstitial();
-    return false;
+    return interstitial_available(CPinterstitial, &AdsManagerWrapper::LoadCPInterstitial);
 }
-
 void AdsManagerWrapper::ShowInterstitial() {
-    if (!InitSucceded) return;
-    if (prefs().get_int(keys::removeads) == 1) {
-        log::debug("ShowInterstitial: refused, ads are removed");
-        return;
-    }
-    if (!IsInterstitialAvailable()) return;
-    if (interstitial) interstitial->show();
-    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Interstitial_Ad");
+    show_interstitial(interstitial, &AdsManagerWrapper::IsInterstitialAvailable, "ShowInterstitial");
 }
-
 void AdsManagerWrapper::ShowCpinterstitial() {
-    if (!InitSucceded) return;
-    if (prefs().get_int(keys::removeads) == 1) {
-        log::debug("ShowCpinterstitial: refused, ads are removed");
-        return;
-    }
-    if (!IsCPInterstitialAvailable()) return;
-    if (CPinterstitial) CPinterstitial->show();
-    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Interstitial_Ad");
+    show_interstitial(CPinterstitial, &AdsManagerWrapper::IsCPInterstitialAvailable, "ShowCpinterstitial");
 }
 
 void AdsManagerWrapper::HandleOnAdClosed() {

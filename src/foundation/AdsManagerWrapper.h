@@ -55,6 +55,10 @@ public:
 
 private:
     AdRequest request() const;
+    void load_interstitial(std::shared_ptr<InterstitialAd>& slot, const std::string& unit,
+                           void (AdsManagerWrapper::*on_closed)());
+    bool interstitial_available(std::shared_ptr<InterstitialAd>& slot, void (AdsManagerWrapper::*load)());
+    void show_interstitial(std::shared_ptr<InterstitialAd>& slot, bool (AdsManagerWrapper::*available)(), const char* what);
     // The rewarded ad whose notifications are subscribed; a second show of the same video must not
     // subscribe again, or one earned reward would run the caller's action twice.
     const RewardedAd* subscribed_rewarded_ = nullptr;

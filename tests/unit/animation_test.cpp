@@ -1,6 +1,8 @@
 // Animation: curve sampling, clip files, the flips, the clip player's events and the animator.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/animation/Animator.h"
@@ -13,14 +15,9 @@ namespace {
 
 bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-3f)); }
 
-class AnimationTest : public ::testing::Test {
+class AnimationTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/media"};
-    void SetUp() override { set_current_engine(&engine); }
-    void TearDown() override { set_current_engine(nullptr); }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(std::lround(s * 60.0f)); ++i) engine.run_frame(1.0f / 60);
-    }
+    AnimationTest() : EngineFixture("media") {}
 };
 
 TEST(AnimationCurve, SamplesLinearlyAndHoldsOutside) {

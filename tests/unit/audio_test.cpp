@@ -1,6 +1,8 @@
 // Audio model: synthesised clips, WAV loading, and source state with and without the global pause.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,14 +16,9 @@
 namespace tf {
 namespace {
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/media"};
-    void SetUp() override { set_current_engine(&engine); }
-    void TearDown() override { set_current_engine(nullptr); }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(std::lround(s * 60.0f)); ++i) engine.run_frame(1.0f / 60);
-    }
+    AudioTest() : EngineFixture("media") {}
     AudioSource* source(const char* name, std::shared_ptr<AudioClip> clip) {
         auto* s = engine.create_object(name)->add_component<AudioSource>();
         s->clip = std::move(clip);

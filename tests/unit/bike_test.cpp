@@ -2,6 +2,8 @@
 // switching the controller off and on, the camera and the rider's dead pose.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include "platform/bike/BikeCamera.h"
 #include "platform/bike/MotorbikeController.h"
 #include "platform/bike/RiderAnimation.h"
@@ -14,9 +16,9 @@
 namespace tf {
 namespace {
 
-class BikeTest : public ::testing::Test {
+class BikeTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/physics"};
+    BikeTest() : EngineFixture("physics") {}
     void SetUp() override {
         reset_statics();
         set_current_engine(&engine);
@@ -25,9 +27,6 @@ protected:
         g->add_component<BoxCollider>()->size = {1000, 1, 1000};
     }
     void TearDown() override { set_current_engine(nullptr); }
-    void seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s * 60.0f + 0.5f); i < n; ++i) engine.run_frame(1.0f / 60.0f);
-    }
     MotorbikeController* bike(glm::vec3 at, bool kinematic = false) {
         SceneObject* o = engine.create_object("Bike");
         o->set_position(at);

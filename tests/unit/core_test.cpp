@@ -1,6 +1,8 @@
 // Engine core units: transforms, handles, randomness, values and the scenario tokenizer.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <glm/gtc/epsilon.hpp>
 
 #include <csignal>
@@ -21,11 +23,9 @@ namespace {
 
 bool near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/core"};
-    void SetUp() override { set_current_engine(&engine); }
-    void TearDown() override { set_current_engine(nullptr); }
+    CoreTest() : EngineFixture("core") {}
 };
 
 TEST(EulerAngles, RoundTripAndAxisOrder) {

@@ -2,6 +2,8 @@
 // particles.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include "platform/core/Engine.h"
 #include "platform/looks/Camera.h"
 #include "platform/looks/Colour.h"
@@ -16,11 +18,9 @@
 namespace tf {
 namespace {
 
-class LooksTest : public ::testing::Test {
+class LooksTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/media"};
-    void SetUp() override { set_current_engine(&engine); }
-    void TearDown() override { set_current_engine(nullptr); }
+    LooksTest() : EngineFixture("media") {}
 };
 
 // Every primitive is well formed and its triangles face the way its normals say, so the drawing

@@ -1,6 +1,8 @@
 // Waypoint path follower and move-and-rotate.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include "platform/core/Engine.h"
 #include "platform/motion/MoveRotate.h"
 #include "platform/motion/PathFollower.h"
@@ -11,11 +13,9 @@
 namespace tf {
 namespace {
 
-class MotionTest : public ::testing::Test {
+class MotionTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/physics"};
-    void SetUp() override { set_current_engine(&engine); }
-    void TearDown() override { set_current_engine(nullptr); }
+    MotionTest() : EngineFixture("physics") {}
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.run_frame(0.1f);
     }

@@ -1,6 +1,8 @@
 // Physics world: trigger and contact calls, ray casts, layers, fast triggers, shapes, sync rules.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/ConvexColliders.h"
@@ -13,11 +15,9 @@
 namespace tf {
 namespace {
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/physics"};
-    void SetUp() override { set_current_engine(&engine); }
-    void TearDown() override { set_current_engine(nullptr); }
+    PhysicsTest() : EngineFixture("physics") {}
 
     // One frame of exactly one fixed step.
     void steps(int n) {

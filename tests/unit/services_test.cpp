@@ -1,6 +1,8 @@
 // App services and the bike's control mapping.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <fstream>
 #include <functional>
 
@@ -14,9 +16,9 @@
 namespace tf {
 namespace {
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/ui"};
+    ServicesTest() : EngineFixture("ui") {}
     void SetUp() override {
         set_current_engine(&engine);
         app_services().reset();

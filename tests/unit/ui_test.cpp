@@ -2,6 +2,8 @@
 // calls through the engine's input.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
+
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -21,9 +23,9 @@
 namespace tf {
 namespace {
 
-class UiTest : public ::testing::Test {
+class UiTest : public EngineFixture {
 protected:
-    Engine engine{TRAILFIRE_TEST_FIXTURES "/ui"};
+    UiTest() : EngineFixture("ui") {}
     void SetUp() override {
         set_current_engine(&engine);
         engine.set_build({{"Menu", "scenes/menu.json"},

@@ -22,6 +22,24 @@ struct is_asset : std::false_type {};
 template <class T>
 struct is_asset<T, std::void_t<decltype(AssetKind<T>::kind)>> : std::true_type {};
 
+// Sets an asset field from a script or the inspector: none empties it, a text loads that path.
+template <class T>
+bool set_asset_by_path(std::shared_ptr<T>& out, const Value& v, const char* kind) {
+    if (v.is_none()) {
+        out = nullptr;
+        return true;
+    }
+    if (!v.is_text()) return false;
+    Engine* e = engine_if_running();
+    if (!e || e->assets().resolve(v.text()).empty()) return false;
+    try {
+        out = e->assets().get<T>(kind, v.text());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<is_asset<T>::value>> {
     static constexpr const char* kind = "asset";
@@ -36,21 +54,7 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<is_asset<T>::value>> {
         if (!a) return Value();
         return Value(a->path);
     }
-    static bool set(std::shared_ptr<T>& out, const Value& v) {
-        if (v.is_none()) {
-            out = nullptr;
-            return true;
-        }
-        if (!v.is_text()) return false;
-        Engine* e = engine_if_running();
-        if (!e || e->assets().resolve(v.text()).empty()) return false;
-        try {
-            out = e->assets().get<T>(AssetKind<T>::kind, v.text());
-        } catch (const std::exception&) {
-            return false;
-        }
-        return true;
-    }
+    static bool set(std::shared_ptr<T>& out, const Value& v) { return set_asset_by_path(out, v, AssetKind<T>::kind); }
 };
 
 // The name of an asset path: its last part without extension ("materials/Rock.json" -> "Rock").

@@ -175,19 +175,7 @@ void FieldTraits<std::shared_ptr<Mesh>>::read(std::shared_ptr<Mesh>& out, const 
 }
 
 bool FieldTraits<std::shared_ptr<Mesh>>::set(std::shared_ptr<Mesh>& out, const Value& v) {
-    if (v.is_none()) {
-        out = nullptr;
-        return true;
-    }
-    if (!v.is_text()) return false;
-    Engine* e = engine_if_running();
-    if (!e || e->assets().resolve(v.text()).empty()) return false;
-    try {
-        out = e->assets().get<Mesh>("mesh", v.text());
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
+    return set_asset_by_path(out, v, "mesh");
 }
 
 }  // namespace tf
