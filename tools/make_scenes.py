@@ -118,7 +118,7 @@ def road_points(bend, seed):
     pts = []
     for i in range(61):
         z = -20.0 + ROAD_LENGTH * i / 60.0
-        pts.append([round(road_x(z, bend, seed), 2), 0.05, round(z, 2)])
+        pts.append([round(road_x(z, bend, seed), 2), 0.04, round(z, 2)])
     return pts
 
 
@@ -144,17 +144,23 @@ def terrain(hills, bend, seed):
             h = hills * (math.sin(x / 53.0 + a) * math.cos(z / 61.0 + b) + 0.5 * math.sin((x + z) / 29.0 + c))
             d = abs(x - road_x(z, bend, seed))
             flat = min(1.0, max(0.0, (d - 12.0) / 40.0))  # the road runs in a flat valley
-            heights.append(round(h * flat * flat - 0.3 * (1 - flat), 2))
-    return {"shape": "height_field", "heights": heights, "columns": GRID, "rows": GRID,
-            "size": [TERRAIN_SIZE, TERRAIN_SIZE]}
+            heights.append(round(h * flat * flat, 2))
+    return heights
 
 
 def level_root(i, spec):
     name, hills, bend, seed, density = spec
     rnd = random.Random(seed * 31)
+    heights = terrain(hills, bend, seed)
+    cell = TERRAIN_SIZE / (GRID - 1)
     kids = [
-        obj("Terrain", [{"type": "MeshRenderer", "mesh": terrain(hills, bend, seed), "material": "materials/ground"}],
-            position=[0, 0, 280]),
+        obj("Terrain", [{"type": "MeshRenderer", "mesh": {"shape": "height_field", "heights": heights, "columns": GRID,
+                                                          "rows": GRID, "size": [TERRAIN_SIZE, TERRAIN_SIZE]},
+                         "material": "materials/ground"}],
+            # The collider's grid starts at its object; the drawn field is centred on its own.
+            [obj("Ground", [{"type": "HeightFieldCollider", "columns": GRID, "rows": GRID, "cellSize": [cell, cell],
+                             "heights": heights}], position=[-TERRAIN_SIZE / 2, 0, -TERRAIN_SIZE / 2])],
+            position=[0, 0, 280], tag="Street"),
         obj("Road", [{"type": "MeshRenderer", "mesh": {"shape": "ribbon", "points": road_points(bend, seed), "width": 12},
                       "material": "materials/road"}], tag="Street"),
         obj("Finish", [{"type": "MeshRenderer", "mesh": {"shape": "box", "size": [14, 0.2, 3]}, "material": "materials/finish"}],
@@ -191,7 +197,11 @@ def level_root(i, spec):
 def bike(name="Player"):
     wheel = lambda n, z: obj(n, [{"type": "MeshRenderer", "mesh": {"shape": "cylinder", "radius": 0.38, "height": 0.22},
                                   "material": "materials/bike_dark"}], position=[0, 0.38, z], rotation=[0, 0, 90])
-    return obj(name, [], [
+    return obj(name, [
+        {"type": "RigidBody", "mass": 200, "centerOfMass": [0, 0.45, 0]},
+        {"type": "BoxCollider", "size": [0.35, 0.5, 1.5], "center": [0, 0.75, 0]},
+        {"type": "MotorbikeController", "motorIdle": ref("Player/PlayerSounds", "AudioSource")},
+    ], [
         wheel("Front Wheel", 0.75), wheel("Rear Wheel", -0.75),
         obj("Frame", [{"type": "MeshRenderer", "mesh": {"shape": "box", "size": [0.35, 0.35, 1.4]}, "material": "materials/bike_body"}],
             position=[0, 0.75, 0]),
@@ -205,6 +215,8 @@ def bike(name="Player"):
             [obj("Head", [{"type": "MeshRenderer", "mesh": {"shape": "sphere", "radius": 0.2}, "material": "materials/rider_skin"}],
                  position=[0, 0.58, 0.05])],
             position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
+        obj("RiderRig", [{"type": "RiderAnimation", "bikeController": ref("Player", "MotorbikeController"),
+                          "rider": ref("Player/Rider")}]),
         obj("PlayerSnow", [{"type": "ParticleEmitter", "preset": "snow", "box": [6, 0.5, 6], "rate": 60}],
             position=[0, 6, 4], active=False),
         obj("PlayerRain", [{"type": "ParticleEmitter", "preset": "rain", "box": [6, 0.5, 6], "rate": 140}],
@@ -224,7 +236,7 @@ def hud():
             ]),
         ]),
         button("PauseButton", "II", rect((1, 0), (1, 0), (100, 90), (-20, 10), (1, 0)), gc_cmd("pause"), "#ffffffd0"),
-        label("Hint", "Guns fire by themselves", rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), 32, "#ffffffc0"),
+        label("Hint", "Arrow keys or WASD to ride - the guns fire by themselves", rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), 32, "#ffffffc0"),
     ], active=True)
     h["components"].append({"type": "ObjectToggle"})
     return h
@@ -274,7 +286,8 @@ def gameplay():
     objects = [
         obj("GameController", [gc]),
         obj("Sun", [{"type": "Light", "kind": 0, "intensity": 1.1}], rotation=[50, -30, 0]),
-        obj("Main Camera", [{"type": "Camera", "fov": 60, "far": 900, "depth": 0}], position=[0, 3.0, -7.0], rotation=[12, 0, 0]),
+        obj("Main Camera", [{"type": "Camera", "fov": 60, "far": 900, "depth": 0},
+                            {"type": "BikeCamera", "target": ref("Player"), "distance": 7.5, "height": 3.0, "angle": 13}], position=[0, 3.0, -7.0], rotation=[12, 0, 0]),
         # Stands in for the mission manager's opening until it exists: the HUD comes up after 3 s.
         obj("Opening", [{"type": "TimedActions", "delay": 3.0,
                          "actions": [action("Canvas/HUD", "Show", None, "ObjectToggle")]}]),
