@@ -6,6 +6,7 @@
 #include "platform/app/App.h"
 #include "platform/app/Runner.h"
 #include "platform/core/Log.h"
+#include "platform/services/AppServices.h"
 #include "platform/window/GameView.h"
 #include "platform/window/Window.h"
 
@@ -34,6 +35,8 @@ int run_windowed(App& app, const WindowOptions& options) {
         if (s.screenshot_after < 0.0 && s.max_frames < 0)
             std::cout << "trailfire: offscreen runs until quit; --screenshot-after SECONDS or --frames N ends it\n";
     }
+    // A player at a real window gets store pages in the browser; headless and offscreen runs only record them.
+    app_services().launch_urls = !window->offscreen();
     GameView view(app, *window);
     if (!view.init(&why)) {
         std::cerr << "trailfire: cannot draw (" << why << "); running headless\n";
