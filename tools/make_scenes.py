@@ -89,6 +89,11 @@ def panel(name, title, buttons, active=False, colour="#101820d8", extra=None):
     return obj(name, [full()], kids, active=active)
 
 
+def with_key(o, key, actions):
+    o["components"].append({"type": "KeyBinding", "key": key, "actions": actions})
+    return o
+
+
 def gc_cmd(cmd):
     return [action("GameController", "Main_Manue", cmd, "Game_controller")]
 
@@ -238,7 +243,7 @@ def hud():
         button("PauseButton", "II", rect((1, 0), (1, 0), (100, 90), (-20, 10), (1, 0)), gc_cmd("pause"), "#ffffffd0"),
         label("Hint", "Arrow keys or WASD to ride - the guns fire by themselves", rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), 32, "#ffffffc0"),
     ], active=True)
-    h["components"].append({"type": "ObjectToggle"})
+    h["components"] += [{"type": "ObjectToggle"}, {"type": "KeyBinding", "key": "escape", "actions": gc_cmd("pause")}]
     return h
 
 
@@ -272,8 +277,9 @@ def gameplay():
             label("CurrentLevelText", "Level 1", full(), 72, "#ffd34d", bold=True)], active=False),
         obj("StartPanel", [full()], [label("Ready", "Get ready!", rect((0.5, 0.5), (0.5, 0.5), (900, 160)), 96, "#ffffff", bold=True)],
             active=False),
-        panel("Pause", "Paused", [("Resume", "Resume", gc_cmd("resume")), ("Retry", "Retry", gc_cmd("retry")),
-                                  ("Settings", "Settings", gc_cmd("setting")), ("Home", "Home", gc_cmd("home"))]),
+        with_key(panel("Pause", "Paused", [("Resume", "Resume", gc_cmd("resume")), ("Retry", "Retry", gc_cmd("retry")),
+                                           ("Settings", "Settings", gc_cmd("setting")), ("Home", "Home", gc_cmd("home"))]),
+                 "escape", gc_cmd("resume")),
         panel("Settings", "Settings", [("SoundToggle", "Sound on / off", [action("GameController", "Sound", None, "Game_controller")]),
                                        ("Close", "Close", gc_cmd("closesetting"))]),
         panel("Complete", "Level Complete!", [("Next", "Next level", gc_cmd("next")), ("Retry", "Play again", gc_cmd("retry")),

@@ -16,6 +16,15 @@ void ObjectToggle::Show() { object().set_active(true); }
 void ObjectToggle::Hide() { object().set_active(false); }
 void ObjectToggle::Toggle() { object().set_active(!object().active_self()); }
 
+void KeyBinding::on_frame() {
+    Engine& e = engine();
+    if (key.empty() || !e.input.key_down(key)) return;
+    if (handled_frame_ == e.time.frame && handled_key_ == key) return;
+    handled_frame_ = e.time.frame;
+    handled_key_ = key;
+    actions.invoke();
+}
+
 void TimedActions::on_first_frame() { start_sequence(run_later()); }
 void TimedActions::Run() { actions.invoke(); }
 
@@ -36,6 +45,8 @@ TF_COMPONENT(SceneSwitcher) {
 TF_COMPONENT(ObjectToggle) {
     t.op("Show", &ObjectToggle::Show).op("Hide", &ObjectToggle::Hide).op("Toggle", &ObjectToggle::Toggle);
 }
+
+TF_COMPONENT(KeyBinding) { t.field("key", &KeyBinding::key).field("actions", &KeyBinding::actions); }
 
 TF_COMPONENT(TimedActions) {
     t.field("delay", &TimedActions::delay)

@@ -1,6 +1,7 @@
 #pragma once
 // Small general-purpose components for scene data: loading a scene from a button, switching an
 // object on and off from actions, and running bound actions once after a delay.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -27,6 +28,21 @@ public:
     void Show();
     void Hide();
     void Toggle();
+};
+
+// Runs its actions when a key goes down while it is active (Escape pausing a level, the phone's
+// back button). One press runs one binding: a binding switched on by another's actions in the same
+// frame does not also take it.
+class KeyBinding : public Component {
+public:
+    std::string key;
+    ActionList actions;
+
+    void on_frame() override;
+
+private:
+    static inline std::uint64_t handled_frame_ = 0;
+    static inline std::string handled_key_;
 };
 
 // Runs its actions once, `delay` seconds after its first frame (game time, or real time).
