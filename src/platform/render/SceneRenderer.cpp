@@ -18,7 +18,9 @@ namespace tf {
 namespace {
 
 // Lighting and fog are worked out per vertex: the low-poly look does not need more, and on a
-// software rasteriser the per-pixel work is what limits the frame rate.
+// software rasteriser the per-pixel work is what limits the frame rate. The vertex folds colour,
+// light and fog into one multiplier and one addition, so a pixel costs a texture fetch and a
+// multiply-add. Back faces are always culled, so only the front face's light is needed.
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -28,6 +30,8 @@ layout(location = 7) in mat3 a_normal_matrix;  // per instance (locations 7-9)
 uniform mat4 u_view_proj;
 uniform vec2 u_tiling;
 uniform int u_unlit;
+uniform vec3 u_colour;
+uniform vec3 u_emission;
 uniform vec3 u_to_sun;
 uniform vec3 u_sun_colour;
 uniform vec3 u_ambient;
@@ -36,46 +40,45 @@ uniform int u_fog_mode;   // -1 off, 0 linear, 1 exp, 2 exp2
 uniform float u_fog_density;
 uniform float u_fog_start;
 uniform float u_fog_end;
+uniform vec3 u_fog_colour;
 out vec2 v_uv;
-out vec3 v_light;   // front face
-out vec3 v_light_back;
-out float v_fog;    // 1: no fog
+out vec3 v_mul;  // colour x light x fog
+out vec3 v_add;  // emission x fog + fog colour x (1 - fog)
 void main() {
     vec4 w = a_model * vec4(a_pos, 1.0);
     vec3 n = normalize(a_normal_matrix * a_normal);
     v_uv = a_uv * u_tiling;
-    if (u_unlit == 1) {
-        v_light = vec3(1.0);
-        v_light_back = vec3(1.0);
-        v_fog = 1.0;
-    } else {
+    vec3 light = vec3(1.0);
+    float fog = 1.0;  // 1: no fog
+    if (u_unlit != 1) {
         // Sky above, ground bounce below: keeps faces turned from the sun readable.
-        v_light = u_ambient * mix(0.65, 1.1, n.y * 0.5 + 0.5) + u_sun_colour * max(dot(n, u_to_sun), 0.0);
-        v_light_back = u_ambient * mix(0.65, 1.1, -n.y * 0.5 + 0.5) + u_sun_colour * max(dot(-n, u_to_sun), 0.0);
+        light = u_ambient * mix(0.65, 1.1, n.y * 0.5 + 0.5) + u_sun_colour * max(dot(n, u_to_sun), 0.0);
         float d = distance(w.xyz, u_camera_pos);
-        if (u_fog_mode == 0) v_fog = clamp((u_fog_end - d) / max(u_fog_end - u_fog_start, 0.001), 0.0, 1.0);
-        else if (u_fog_mode == 1) v_fog = exp(-u_fog_density * d);
-        else if (u_fog_mode == 2) v_fog = exp(-(u_fog_density * d) * (u_fog_density * d));
-        else v_fog = 1.0;
+        if (u_fog_mode == 0) fog = clamp((u_fog_end - d) / max(u_fog_end - u_fog_start, 0.001), 0.0, 1.0);
+        else if (u_fog_mode == 1) fog = exp(-u_fog_density * d);
+        else if (u_fog_mode == 2) fog = exp(-(u_fog_density * d) * (u_fog_density * d));
     }
+    v_mul = u_colour * light * fog;
+    v_add = u_emission * fog + u_fog_colour * (1.0 - fog);
     gl_Position = u_view_proj * w;
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
+// TEXTURED is defined for materials with a main texture; the others skip the fetch.
+const char* kLitFs = R"(
 in vec2 v_uv;
-in vec3 v_light;
-in vec3 v_light_back;
-in float v_fog;
+in vec3 v_mul;
+in vec3 v_add;
 uniform sampler2D u_tex;
-uniform vec4 u_colour;
-uniform vec3 u_emission;
-uniform vec3 u_fog_colour;
+uniform float u_alpha;
 out vec4 o_colour;
 void main() {
-    vec4 base = u_colour * texture(u_tex, v_uv);
-    vec3 c = base.rgb * (gl_FrontFacing ? v_light : v_light_back) + u_emission;
-    o_colour = vec4(mix(u_fog_colour, c, v_fog), base.a);
+#ifdef TEXTURED
+    vec4 t = texture(u_tex, v_uv);
+    o_colour = vec4(t.rgb * v_mul + v_add, t.a * u_alpha);
+#else
+    o_colour = vec4(v_mul + v_add, u_alpha);
+#endif
 }
 )";
 
@@ -94,35 +97,30 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
+// TEXTURED picks the equirectangular texture over the gradient at compile time: a software
+// rasteriser runs both sides of a branch on a uniform, and the texture side is the dear one.
+const char* kSkyFs = R"(
 in vec3 v_dir;
 uniform vec4 u_top;
 uniform vec4 u_horizon;
 uniform vec4 u_bottom;
-uniform int u_textured;
 uniform sampler2D u_tex;
 uniform vec4 u_tint;
-uniform int u_fog;
+uniform float u_fog;  // how much fog colour reaches the horizon; 0 without fog
 uniform vec3 u_fog_colour;
 out vec4 o_colour;
 void main() {
     vec3 dir = normalize(v_dir);
-    vec3 c;
-    if (u_textured == 1) {
-        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
-        c = (texture(u_tex, uv) * u_tint).rgb;
-    } else if (dir.y >= 0.0) {
-        c = mix(u_horizon.rgb, u_top.rgb, sqrt(dir.y));
-    } else {
-        c = mix(u_horizon.rgb, u_bottom.rgb, sqrt(-dir.y));
-    }
+#ifdef TEXTURED
+    vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
+    vec3 c = (texture(u_tex, uv) * u_tint).rgb;
+#else
+    vec3 c = mix(u_horizon.rgb, dir.y >= 0.0 ? u_top.rgb : u_bottom.rgb, sqrt(abs(dir.y)));
+#endif
     // The fog colour takes over towards the horizon so distant ground meets the sky.
-    if (u_fog == 1) {
-        float h = 1.0 - abs(dir.y);
-        h *= h; h *= h; h *= h;
-        c = mix(c, u_fog_colour, h * 0.85);
-    }
-    o_colour = vec4(c, 1.0);
+    float h = 1.0 - abs(dir.y);
+    h *= h; h *= h; h *= h;
+    o_colour = vec4(mix(c, u_fog_colour, h * u_fog), 1.0);
 }
 )";
 
@@ -158,6 +156,11 @@ void main() {
 constexpr int kParticleFloats = 10;
 constexpr int kInstanceFloats = 16 + 9;  // model matrix, normal matrix
 
+bool build_variant(ShaderProgram& p, const char* vs, const char* fs, bool textured, std::string* why) {
+    const std::string f = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + fs;
+    return p.build(vs, f.c_str(), why);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -171,8 +174,10 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(std::string* error) {
     std::string why;
-    if (!lit_.build(kLitVs, kLitFs, &why) || !sky_.build(kSkyVs, kSkyFs, &why) ||
-        !particle_.build(kParticleVs, kParticleFs, &why)) {
+    bool ok = particle_.build(kParticleVs, kParticleFs, &why);
+    for (int t = 0; t < 2 && ok; ++t)
+        ok = build_variant(lit_[t], kLitVs, kLitFs, t == 1, &why) && build_variant(sky_[t], kSkyVs, kSkyFs, t == 1, &why);
+    if (!ok) {
         if (error) *error = "renderer shaders: " + why;
         return false;
     }
@@ -277,24 +282,23 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
                  GL_STREAM_DRAW);
 
     SceneLooks& looks = scene_looks(e);
-    lit_.use();
-    lit_.set("u_view_proj", view_proj);
-    lit_.set("u_tex", 0);
-    lit_.set("u_camera_pos", eye);
-    lit_.set("u_ambient", glm::vec3(looks.ambient));
-    if (Light* sun = Light::sun(e)) {
-        lit_.set("u_to_sun", -glm::normalize(sun->direction()));
-        lit_.set("u_sun_colour", glm::vec3(sun->colour) * sun->intensity);
-    } else {
-        lit_.set("u_to_sun", glm::vec3(0.0f, 1.0f, 0.0f));
-        lit_.set("u_sun_colour", glm::vec3(0.0f));
-    }
+    const Light* sun = Light::sun(e);
     const Fog& fog = looks.fog;
-    lit_.set("u_fog_mode", fog.enabled ? static_cast<int>(fog.mode) : -1);
-    lit_.set("u_fog_colour", glm::vec3(fog.colour));
-    lit_.set("u_fog_density", fog.density);
-    lit_.set("u_fog_start", fog.start);
-    lit_.set("u_fog_end", fog.end);
+    for (ShaderProgram& lit : lit_) {
+        lit.use();
+        lit.set("u_view_proj", view_proj);
+        lit.set("u_tex", 0);
+        lit.set("u_camera_pos", eye);
+        lit.set("u_ambient", glm::vec3(looks.ambient));
+        lit.set("u_to_sun", sun ? -glm::normalize(sun->direction()) : glm::vec3(0.0f, 1.0f, 0.0f));
+        lit.set("u_sun_colour", sun ? glm::vec3(sun->colour) * sun->intensity : glm::vec3(0.0f));
+        lit.set("u_fog_mode", fog.enabled ? static_cast<int>(fog.mode) : -1);
+        lit.set("u_fog_colour", glm::vec3(fog.colour));
+        lit.set("u_fog_density", fog.density);
+        lit.set("u_fog_start", fog.start);
+        lit.set("u_fog_end", fog.end);
+    }
+    current_lit_ = nullptr;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -305,7 +309,7 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
     for (std::size_t b = 0; b < opaque_batches; ++b) draw_batch(batches_[b]);
     if (cam->clear_to_sky) {
         draw_sky(e, glm::inverse(proj * gl_view_matrix(glm::vec3(0.0f), rot)));
-        lit_.use();
+        current_lit_ = nullptr;
         glEnable(GL_CULL_FACE);
     }
 
@@ -330,18 +334,18 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
 void SceneRenderer::draw_sky(Engine& e, const glm::mat4& inv_view_proj) {
     SceneLooks& looks = scene_looks(e);
     std::shared_ptr<Material> sky = looks.sky ? looks.sky : SceneLooks::default_sky();
-    sky_.use();
-    sky_.set("u_inv_view_proj", inv_view_proj);
-    const glm::vec4 horizon = sky->colour_property("horizon", glm::vec4(0.80f, 0.88f, 0.96f, 1.0f));
-    sky_.set("u_top", sky->colour_property("top", glm::vec4(0.25f, 0.45f, 0.80f, 1.0f)));
-    sky_.set("u_horizon", horizon);
-    sky_.set("u_bottom", sky->colour_property("bottom", horizon * 0.6f));
     const bool textured = sky->main_texture() != nullptr;
-    sky_.set("u_textured", textured ? 1 : 0);
-    sky_.set("u_tint", sky->colour);
-    sky_.set("u_fog", looks.fog.enabled ? 1 : 0);
-    sky_.set("u_fog_colour", glm::vec3(looks.fog.colour));
-    sky_.set("u_tex", 0);
+    ShaderProgram& p = sky_[textured ? 1 : 0];
+    p.use();
+    p.set("u_inv_view_proj", inv_view_proj);
+    const glm::vec4 horizon = sky->colour_property("horizon", glm::vec4(0.80f, 0.88f, 0.96f, 1.0f));
+    p.set("u_top", sky->colour_property("top", glm::vec4(0.25f, 0.45f, 0.80f, 1.0f)));
+    p.set("u_horizon", horizon);
+    p.set("u_bottom", sky->colour_property("bottom", horizon * 0.6f));
+    p.set("u_tint", sky->colour);
+    p.set("u_fog", looks.fog.enabled ? 0.85f : 0.0f);
+    p.set("u_fog_colour", glm::vec3(looks.fog.colour));
+    p.set("u_tex", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textured ? cache_->texture(sky->main_texture()) : cache_->white_texture());
     // At the far plane with LEQUAL: only where no geometry was drawn.
@@ -361,11 +365,18 @@ void SceneRenderer::draw_batch(const Batch& b) {
     const Material* m = it.renderer->material.get();
     static const Material fallback;
     if (!m) m = &fallback;
-    lit_.set("u_colour", m->colour);
-    lit_.set("u_tiling", m->tiling);
-    lit_.set("u_unlit", m->unlit ? 1 : 0);
-    lit_.set("u_emission", glm::vec3(m->colour_property("_EmissionColor")));
-    glBindTexture(GL_TEXTURE_2D, cache_->texture(m->main_texture()));
+    const unsigned tex = cache_->texture(m->main_texture());
+    ShaderProgram& lit = lit_[tex != cache_->white_texture() ? 1 : 0];
+    if (current_lit_ != &lit) {
+        lit.use();
+        current_lit_ = &lit;
+    }
+    lit.set("u_colour", glm::vec3(m->colour));
+    lit.set("u_alpha", m->colour.a);
+    lit.set("u_tiling", m->tiling);
+    lit.set("u_unlit", m->unlit ? 1 : 0);
+    lit.set("u_emission", glm::vec3(m->colour_property("_EmissionColor")));
+    glBindTexture(GL_TEXTURE_2D, tex);
     // A mirroring transform (negative scale) turns the winding around.
     glFrontFace(it.mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(it.gpu->vao);

@@ -53,7 +53,9 @@ private:
     void draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& cam_right, const glm::vec3& cam_up);
 
     std::unique_ptr<GpuCache> cache_;
-    ShaderProgram lit_, sky_, particle_;
+    ShaderProgram lit_[2], sky_[2];  // [1]: the textured variant
+    ShaderProgram particle_;
+    ShaderProgram* current_lit_ = nullptr;
     unsigned sky_vao_ = 0;
     unsigned particle_vao_ = 0, particle_vbo_ = 0;
     std::vector<Item> opaque_, transparent_;
