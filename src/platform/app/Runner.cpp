@@ -1,5 +1,6 @@
 #include "platform/app/Runner.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -39,8 +40,20 @@ void add_window_options(CLI::App& cli) {
     cli.add_flag("--fullscreen", w.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_flag("--phone", w.phone, "A 19.5:9 landscape window, like a phone");
     cli.add_flag("!--no-vsync", w.vsync, "Do not wait for the display's refresh");
-    auto* shot = cli.add_option("--screenshot-after", w.screenshot_after, "Write a screenshot after SECONDS and exit")
-                     ->check(CLI::NonNegativeNumber);
+    // --screenshot-after SECONDS [FILE]: the file may also come with --screenshot-file.
+    auto* shot = cli.add_option_function<std::vector<std::string>>(
+                        "--screenshot-after",
+                        [&w](const std::vector<std::string>& v) {
+                            char* end = nullptr;
+                            double seconds = std::strtod(v[0].c_str(), &end);
+                            if (v[0].empty() || *end != '\0' || !(seconds >= 0.0))
+                                throw CLI::ValidationError("--screenshot-after", "expected SECONDS >= 0, got '" + v[0] + "'");
+                            w.screenshot_after = seconds;
+                            if (v.size() > 1) w.screenshot_file = v[1];
+                        },
+                        "Write a screenshot after SECONDS (to FILE) and exit")
+                     ->expected(1, 2)
+                     ->type_name("SECONDS [FILE]");
     cli.add_option("--screenshot-file", w.screenshot_file, "Where --screenshot-after writes its PNG")->needs(shot);
 }
 
