@@ -320,11 +320,11 @@ def gameplay():
     return {"objects": objects, "fog": {"enabled": True, "colour": "#c8d2dc", "density": 0.004}, "sky": "materials/sky_desert"}
 
 
-def placeholder(title, buttons):
+def placeholder(title, buttons, note="Coming soon"):
     canvas = obj("Canvas", [{"type": "Canvas", "reference_size": [1920, 1080], "match": 0.5}], [
         obj("Background", [full(), image("#1c2a3a")]),
         label("Title", title, rect((0.5, 0), (0.5, 0), (1400, 160), (0, 120), (0.5, 0)), 96, "#ffd34d", bold=True),
-        label("Note", "Coming soon", rect((0.5, 0), (0.5, 0), (1200, 80), (0, 290), (0.5, 0)), 40, "#ffffffb0"),
+        label("Note", note, rect((0.5, 0), (0.5, 0), (1200, 80), (0, 290), (0.5, 0)), 40, "#ffffffb0"),
     ] + [button(b[0], b[1], rect((0.5, 0.5), (0.5, 0.5), (620, 110), (0, 40 + 140 * i)),
                 [action("InterfaceSounds", "PlayOnClick", None, "AudioManager")] + b[2]) for i, b in enumerate(buttons)])
     sounds = obj("InterfaceSounds", [{"type": "AudioSource"},
@@ -370,7 +370,7 @@ def loading():
 def main():
     scenes = [
         ("Loading", "scenes/loading.json", loading()),
-        ("Main Manue", "scenes/main_menu.json", placeholder("Trailfire", [
+        ("Main Manue", "scenes/main_menu.json", placeholder("Trailfire", note="Main menu", buttons=[
             ("Play", "Shooting mode", load("Gameplay")), ("Stunts", "Stunt mode", load("LevelSelection_StuntMode")),
             ("Quit", "Quit", [action("Scenes", "Quit", None, "SceneSwitcher")])])),
         ("Gameplay", "scenes/gameplay.json", gameplay()),
