@@ -12,6 +12,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/services/BikeInput.h"
 
 namespace tf {
 
@@ -29,15 +30,6 @@ constexpr float kCheckPeriod = 0.5f;
 
 glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-
-float axis_from_keys(const Input& in, std::initializer_list<const char*> minus, std::initializer_list<const char*> plus) {
-    float v = 0.0f;
-    for (const char* k : minus)
-        if (in.key(k)) v -= 1.0f;
-    for (const char* k : plus)
-        if (in.key(k)) v += 1.0f;
-    return std::clamp(v, -1.0f, 1.0f);
-}
 
 // Inertia about a world axis, from the body's inverse inertia tensor.
 float inertia_about(const btRigidBody& b, const glm::vec3& axis) {
@@ -108,13 +100,12 @@ void MotorbikeController::read_keys() {
         lean_ = touch_lean_;
         return;
     }
-    const Input& in = engine().input;
-    throttle_ = std::max({in.key("up") ? 1.0f : 0.0f, in.key("w") ? 1.0f : 0.0f, in.button("a") ? 1.0f : 0.0f,
-                          std::max(in.axis("trigger_right"), 0.0f)});
-    brake_ = std::max({in.key("down") ? 1.0f : 0.0f, in.key("s") ? 1.0f : 0.0f, in.button("b") ? 1.0f : 0.0f,
-                       std::max(in.axis("trigger_left"), 0.0f)});
-    steer_ = std::clamp(axis_from_keys(in, {"left", "a"}, {"right", "d"}) + in.axis("left_x"), -1.0f, 1.0f);
-    lean_ = std::clamp(axis_from_keys(in, {"z"}, {"x"}) - in.axis("left_y"), -1.0f, 1.0f);
+    // Keyboard and gamepad come through the one control mapping the game uses everywhere.
+    BikeControls c = bike_input().read(engine().input);
+    throttle_ = c.throttle;
+    brake_ = c.brake;
+    steer_ = c.steer;
+    lean_ = c.lean;
 }
 
 void MotorbikeController::on_frame() {
