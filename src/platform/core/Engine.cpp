@@ -320,14 +320,25 @@ SceneObject* Engine::find_object(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+void collect_tagged(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
+    if (!o.active_in_scene()) return;
+    if (o.tag == tag) out.push_back(&o);
+    for (std::size_t i = 0; i < o.children().size(); ++i) collect_tagged(*o.children()[i], tag, out);
+}
+
+template <class F>
+void visit_components(SceneObject& o, bool include_inactive, F& fn) {
+    if (!include_inactive && !o.active_in_scene()) return;
+    for (std::size_t i = 0; i < o.components().size(); ++i)
+        if (!o.components()[i]->destroyed()) fn(*o.components()[i]);
+    for (std::size_t i = 0; i < o.children().size(); ++i) visit_components(*o.children()[i], include_inactive, fn);
+}
+}  // namespace
+
 std::vector<SceneObject*> Engine::find_objects_with_tag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.active_in_scene_) return;
-        if (o.tag == tag) out.push_back(&o);
-        for (auto& c : o.children_) walk(*c);
-    };
-    for (const auto& r : roots_) walk(*r);
+    for (const auto& r : roots_) collect_tagged(*r, tag, out);
     return out;
 }
 
@@ -337,13 +348,7 @@ SceneObject* Engine::find_object_with_tag(std::string_view tag) const {
 }
 
 void Engine::for_each_component(const std::function<void(Component&)>& fn, bool include_inactive) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!include_inactive && !o.active_in_scene_) return;
-        for (std::size_t i = 0; i < o.components_.size(); ++i)
-            if (!o.components_[i]->destroyed_) fn(*o.components_[i]);
-        for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
-    };
-    for (std::size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+    for (std::size_t i = 0; i < roots_.size(); ++i) visit_components(*roots_[i], include_inactive, fn);
 }
 
 // ---------------------------------------------------------------- delayed calls and sequences

@@ -156,6 +156,8 @@ private:
         double due;
     };
 
+    template <class T> static T* find_first_in(const SceneObject& o, bool include_inactive);
+    template <class T> static void find_all_in(const SceneObject& o, bool include_inactive, std::vector<T*>& out);
     void attach_root(std::unique_ptr<SceneObject> root);
     void run_creation(SceneObject& o);             // creation + activation for an object newly active
     void activate_tree(SceneObject& o);            // after active_in_scene turned true
@@ -222,38 +224,35 @@ void Engine::guarded(Component* c, const char* moment, F&& fn) {
     }
 }
 
+// Tree walks without allocation: game code may look components up every frame.
+template <class T>
+T* Engine::find_first_in(const SceneObject& o, bool include_inactive) {
+    if ((!include_inactive && !o.active_in_scene()) || o.destroy_pending()) return nullptr;
+    if (T* t = o.get_component<T>(); t && (include_inactive || t->enabled())) return t;
+    for (const auto& ch : o.children())
+        if (T* t = find_first_in<T>(*ch, include_inactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void Engine::find_all_in(const SceneObject& o, bool include_inactive, std::vector<T*>& out) {
+    if ((!include_inactive && !o.active_in_scene()) || o.destroy_pending()) return;
+    for (const auto& c : o.components())
+        if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() && (include_inactive || t->enabled())) out.push_back(t);
+    for (const auto& ch : o.children()) find_all_in<T>(*ch, include_inactive, out);
+}
+
 template <class T>
 T* Engine::find_first(bool include_inactive) const {
-    T* found = nullptr;
-    std::function<bool(const SceneObject&)> walk = [&](const SceneObject& o) {
-        if (!include_inactive && !o.active_in_scene()) return false;
-        if (o.destroy_pending()) return false;
-        if (T* t = o.get_component<T>()) {
-            if (include_inactive || t->enabled()) {
-                found = t;
-                return true;
-            }
-        }
-        for (const auto& ch : o.children())
-            if (walk(*ch)) return true;
-        return false;
-    };
     for (const auto& r : roots_)
-        if (walk(*r)) break;
-    return found;
+        if (T* t = find_first_in<T>(*r, include_inactive)) return t;
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> Engine::find_all(bool include_inactive) const {
     std::vector<T*> out;
-    std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
-        if (!include_inactive && !o.active_in_scene()) return;
-        if (o.destroy_pending()) return;
-        for (T* t : o.get_components<T>())
-            if (include_inactive || t->enabled()) out.push_back(t);
-        for (const auto& ch : o.children()) walk(*ch);
-    };
-    for (const auto& r : roots_) walk(*r);
+    for (const auto& r : roots_) find_all_in<T>(*r, include_inactive, out);
     return out;
 }
 
