@@ -364,7 +364,10 @@ bool Engine::call_pending(const Component& c, std::string_view op) const {
 }
 
 void Engine::run_due_calls() {
-    if (calls_.empty()) return;
+    // Most frames have calls waiting for later and none due: nothing to rebuild then.
+    bool any_due = false;
+    for (const auto& call : calls_) any_due = any_due || !call.target || call.due <= time.clock + 1e-9;
+    if (!any_due) return;
     std::vector<DelayedCall> due;
     std::vector<DelayedCall> later;
     for (auto& call : calls_) {
