@@ -273,7 +273,7 @@ def gameplay():
     complete_extra = [label("Reward", "Level reward booked", rect((0.5, 1), (0.5, 1), (600, 60), (0, -20), (0.5, 1)), 32, "#ffffffc0")]
     canvas = obj("Canvas", [{"type": "Canvas", "reference_size": [1920, 1080], "match": 0.5}], [
         hud(),
-        obj("LevelBox", [rect((0.5, 0), (0.5, 0), (520, 130), (0, 150), (0.5, 0)), image("#202830e0")], [
+        obj("LevelBox", [rect((0, 0), (0, 0), (440, 120), (40, 140), (0, 0)), image("#202830e0")], [
             label("CurrentLevelText", "Level 1", full(), 72, "#ffd34d", bold=True)], active=False),
         obj("StartPanel", [full()], [label("Ready", "Get ready!", rect((0.5, 0.5), (0.5, 0.5), (900, 160)), 96, "#ffffff", bold=True)],
             active=False),
