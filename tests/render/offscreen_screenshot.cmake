@@ -2,26 +2,15 @@
 # colours, and the expected colour where the fixture puts the crate, the barrel, the road, the enemy
 # car, the grass, the sky and the HUD's health bar and pause button.
 # cmake -DTRAILFIRE=... -DCHECK=... -DASSETS=... -DOUT=... -P offscreen_screenshot.cmake
-file(REMOVE ${OUT})
-execute_process(COMMAND ${TRAILFIRE} --offscreen --assets ${ASSETS} --data-dir ${OUT}.data
-                        --screenshot-after 1 --screenshot-file ${OUT}
-                RESULT_VARIABLE run_rc)
-if(NOT run_rc EQUAL 0)
-  message(FATAL_ERROR "trailfire exited with ${run_rc}")
-endif()
-if(NOT EXISTS ${OUT})
-  message(FATAL_ERROR "no screenshot at ${OUT}")
-endif()
-execute_process(COMMAND ${CHECK} ${OUT} 40
-                        0.34 0.48 217 151 69 40     # crate
-                        0.655 0.47 221 60 49 40     # barrel
-                        0.45 0.85 76 76 80 30       # road
-                        0.61 0.38 55 92 175 40      # enemy car
-                        0.1 0.6 99 181 74 40        # grass
-                        0.5 0.2 175 197 228 40      # sky
-                        0.12 0.063 48 224 64 30     # health bar fill
-                        0.03 0.9 32 96 208 30       # pause button
-                RESULT_VARIABLE check_rc)
-if(NOT check_rc EQUAL 0)
-  message(FATAL_ERROR "the screenshot ${OUT} does not show the fixture scene")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/screenshot_check.cmake)
+check_screenshot("the fixture scene" 40
+  RUN --assets ${ASSETS} --screenshot-after 1
+  PROBES
+    0.34 0.48 217 151 69 40     # crate
+    0.655 0.47 221 60 49 40     # barrel
+    0.45 0.85 76 76 80 30       # road
+    0.61 0.38 55 92 175 40      # enemy car
+    0.1 0.6 99 181 74 40        # grass
+    0.5 0.2 175 197 228 40      # sky
+    0.12 0.063 48 224 64 30     # health bar fill
+    0.03 0.9 32 96 208 30)      # pause button
