@@ -30,6 +30,14 @@ UiRect place(const SceneObject& o, const UiRect& parent, bool is_canvas_root) {
     return r ? r->place_in(parent) : parent;
 }
 
+// std::stable_sort takes a temporary buffer on every call; these lists are short and laid out
+// every frame, so an insertion sort (stable, in place) does better.
+template <class It, class Less>
+void insertion_sort(It first, It last, Less less) {
+    for (It i = first; i != last; ++i)
+        for (It j = i; j != first && less(*j, *std::prev(j)); --j) std::iter_swap(j, std::prev(j));
+}
+
 // Calls fn for each live component of type T on `o`, in order, without collecting them.
 template <class T, class F>
 void each_live(const SceneObject& o, F&& fn) {
@@ -98,8 +106,8 @@ void find_canvases(SceneObject& o, std::vector<std::pair<Canvas*, SceneObject*>>
 std::span<const CanvasLayout> UiLayoutCache::layout(const Engine& engine, glm::vec2 window) {
     found_.clear();
     for (const auto& r : engine.roots()) find_canvases(*r, found_);
-    std::stable_sort(found_.begin(), found_.end(),
-                     [](const auto& a, const auto& b) { return a.first->sort_order < b.first->sort_order; });
+    insertion_sort(found_.begin(), found_.end(),
+                   [](const auto& a, const auto& b) { return a.first->sort_order < b.first->sort_order; });
     // Layouts beyond this frame's count stay in the buffer with their item capacity.
     if (canvases_.size() < found_.size()) canvases_.resize(found_.size());
     for (std::size_t i = 0; i < found_.size(); ++i) {
@@ -112,7 +120,7 @@ std::span<const CanvasLayout> UiLayoutCache::layout(const Engine& engine, glm::v
         tinted_.clear();
         Walker w{layout, tinted_};
         w.collect_buttons(*object);
-        std::stable_sort(tinted_.begin(), tinted_.end(), [](const Tint& a, const Tint& b) { return a.first < b.first; });
+        insertion_sort(tinted_.begin(), tinted_.end(), [](const Tint& a, const Tint& b) { return a.first < b.first; });
         w.walk(*object, UiRect{{0.0f, 0.0f}, layout.size}, true, true);
     }
     return {canvases_.data(), found_.size()};
