@@ -69,8 +69,8 @@ public:
     bool dev_environment = false;
     bool quit_requested = false;  // the app ends after this frame, through its normal exit
     FrameStats stats;
-    // The app's window gained (true) or lost (false) the input focus. Declared before the modules
-    // so the audio system's subscription never outlives it.
+    // The app's window gained (true) or lost (false) the input focus. Declared before the modules,
+    // so it outlives the audio system that listens to it.
     Event<bool> focus_changed{"focus changed"};
 
     const std::filesystem::path& assets_dir() const { return assets_dir_; }
