@@ -32,14 +32,14 @@ start Lifecycle
 expect Main_Menu_Manager.val == 0
 set Main_Menu_Manager.val 2
 expect Main_Menu_Manager.val == 2
-call "Keeper":Probe.BecomeInstance
+call "Keeper":Probe.become_instance
 expect Probe.instance == "Keeper":Probe
 expect Probe.instance.label == "K"
 restart
 expect Main_Menu_Manager.val == 0
 expect Probe.instance == none
 set Main_Menu_Manager.val 1
-call "Keeper":Probe.BecomeInstance
+call "Keeper":Probe.become_instance
 )");
     ASSERT_TRUE(first.passed) << first.message;
     // Left at 1 and set by the first script; the runner's reset is what brings them back.
