@@ -12,8 +12,6 @@
 // `Instance->...`). Every declared static registers itself under "Class.name": the scenario runner
 // and `restart` put it back to its initial value, as a new process would, and scripts read and set
 // it by that name. Nothing else (no definition in a .cpp, no reset hook, no script subject) is needed.
-#include <concepts>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
