@@ -15,6 +15,7 @@
 #include "platform/app/Runner.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/testkit/Probe.h"
 
@@ -147,6 +148,83 @@ TEST(ScenarioTokens, QuotesCommentsAndReferences) {
     EXPECT_EQ(t[3], R"("a # b")");
     EXPECT_THROW(tokenize_scenario_line(R"(expect "open)"), ScenarioFailure);
     EXPECT_EQ(ScenarioContext::unquote(R"("say \"hi\"")"), R"(say "hi")");
+}
+
+// A fault the game survives (caught and logged) must still fail the script that met it, unless the
+// script expects it or is about faults.
+TEST(ScenarioFaults, AnUnexpectedErrorLineFailsTheScript) {
+    const std::string head = "assets \"" TRAILFIRE_TEST_FIXTURES "/core\"\n"
+                             "start Lifecycle\n"
+                             "call \"Parent\":Probe.DestroyTarget 0\n"
+                             "frames 2\n";
+    const std::string fault = "call \"Parent\":Probe.UseTarget\n";
+    const std::string expected = "expect log contains \"empty scene object handle\"\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        bool passes;
+        std::vector<std::string> message;  // parts of the failure message
+    };
+    const Case cases[] = {
+        {"unexpected", head + fault + "frames 1\n", false,
+         {"test.scn:5: call \"Parent\":Probe.UseTarget", "1 error line", "Probe on 'Parent' (UseTarget): empty scene object handle",
+          "during line 5 (call \"Parent\":Probe.UseTarget), frame 3"}},
+        {"expected", head + fault + "frames 1\n" + expected, true, {}},
+        {"until finds it", head + fault + "until log contains \"empty scene object handle\" 1\n", true, {}},
+        {"an expect does not cover a later fault", head + fault + expected + "frames 1\n" + fault, false,
+         {"test.scn:8:", "during line 8", "1 error line"}},
+        {"!contains covers nothing", head + fault + "expect log !contains \"no such text\"\n", false, {"test.scn:5:"}},
+        {"a script about faults", "allow errors\n" + head + fault, true, {}},
+        {"allow errors is set-up", head + "allow errors\n", false, {"test.scn:5: allow errors", "must come before 'start'"}},
+        {"no fault", head, true, {}},
+    };
+    ScenarioRunner runner{AppOptions{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        EXPECT_EQ(runner.run_text(c.script, "test.scn", ".", message), c.passes) << message;
+        for (const auto& part : c.message) EXPECT_NE(message.find(part), std::string::npos) << part << "\nin: " << message;
+    }
+}
+
+// Diagnostics switched off hide lines from the log, not faults from the scripts.
+TEST(ScenarioFaults, TheErrorWatchSeesErrorsWhileTheLogIsOff) {
+    std::vector<std::string> seen;
+    log::set_error_watch([&](std::string_view line) { seen.emplace_back(line); });
+    log::set_enabled(false);
+    log::warn("a warning");
+    log::error("a fault {}", 1);
+    log::set_enabled(true);
+    log::set_error_watch(nullptr);
+    log::error("after the watch");
+    EXPECT_EQ(seen, std::vector<std::string>{"a fault 1"});
+}
+
+TEST(ScenarioReferences, NthInstanceOfAClass) {
+    struct Case {
+        const char* line;
+        bool passes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect Probe.label == \"P1\"", true, ""},
+        {"expect Probe@1.label == \"P1\"", true, ""},
+        {"expect Probe@2.label == \"P2\"", true, ""},
+        {"expect Probe@3.label == \"C\"", true, ""},
+        {"expect exists Probe@99 == false", true, ""},
+        {"expect Probe@99.label == \"P1\"", false, "no living Probe@99"},
+        {"expect Probe@0.label == \"P1\"", false, "'@' takes an instance number from 1"},
+        {"expect Probe@.label == \"P1\"", false, "'@' takes an instance number from 1"},
+        {"call Probe@2.Ping\nexpect Probe@2.pings == 1\nexpect Probe.pings == 0", true, ""},
+    };
+    ScenarioRunner runner{AppOptions{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string message;
+        std::string script = "assets \"" TRAILFIRE_TEST_FIXTURES "/core\"\nstart Lifecycle\n" + std::string(c.line) + "\n";
+        EXPECT_EQ(runner.run_text(script, "refs.scn", ".", message), c.passes) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
 }
 
 }  // namespace
