@@ -37,8 +37,8 @@ TF_COMPONENT(PhysicsProbe) {
         .field("contacts", &PhysicsProbe::contacts)
         .field("plays", &PhysicsProbe::plays)
         .field("journal", &PhysicsProbe::journal)
-        .op("PlayAudio", &PhysicsProbe::PlayAudio)
-        .op("Clear", &PhysicsProbe::Clear);
+        .op("play_audio", &PhysicsProbe::PlayAudio)
+        .op("clear", &PhysicsProbe::Clear);
 }
 
 }  // namespace tf

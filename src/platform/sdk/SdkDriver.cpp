@@ -22,16 +22,16 @@ TF_COMPONENT(SdkDriver) {
         .field("closes", &SdkDriver::closes)
         .field("status", &SdkDriver::status)
         .field("claimed_day", &SdkDriver::claimed_day)
-        .op("Initialise", &SdkDriver::Initialise)
+        .op("initialise", &SdkDriver::Initialise)
         .op("LoadInterstitial", &SdkDriver::LoadInterstitial)
         .op("ShowInterstitial", &SdkDriver::ShowInterstitial)
         .op("LoadRewarded", &SdkDriver::LoadRewarded)
-        .op("ShowRewarded", &SdkDriver::ShowRewarded)
+        .op("show_rewarded", &SdkDriver::ShowRewarded)
         .op("ShowBanner", &SdkDriver::ShowBanner)
         .op("HideBanner", &SdkDriver::HideBanner)
-        .op("CheckAnalytics", &SdkDriver::CheckAnalytics)
+        .op("check_analytics", &SdkDriver::CheckAnalytics)
         .op("LogEvent", &SdkDriver::LogEvent)
-        .op("HookCalendar", &SdkDriver::HookCalendar);
+        .op("hook_calendar", &SdkDriver::HookCalendar);
 }
 
 void SdkDriver::on_create() {
@@ -60,10 +60,7 @@ void SdkDriver::LoadInterstitial(const std::string& which) {
     auto& ad = interstitial(which);
     if (ad) ad->destroy();
     ad = ads().create_interstitial(which == "cp" ? cp_unit : interstitial_unit);
-    Ref<SdkDriver> self(this);
-    ad->closed.add([self] {
-        if (self) self->closes++;
-    });
+    ad->closed.subscribe(*this, [this] { closes++; });
     ad->load(AdRequest::with_extra("npa", npa));
 }
 
@@ -78,13 +75,8 @@ bool SdkDriver::InterstitialLoaded(const std::string& which) {
 
 void SdkDriver::LoadRewarded() {
     rewarded_ = ads().create_rewarded(rewarded_unit);
-    Ref<SdkDriver> self(this);
-    rewarded_->earned_reward.add([self](const AdReward&) {
-        if (self) self->rewards++;
-    });
-    rewarded_->closed.add([self] {
-        if (self) self->closes++;
-    });
+    rewarded_->earned_reward.subscribe(*this, [this](const AdReward&) { rewards++; });
+    rewarded_->closed.subscribe(*this, [this] { closes++; });
     rewarded_->load(AdRequest::with_extra("npa", npa));
 }
 

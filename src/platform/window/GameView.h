@@ -22,13 +22,6 @@ class UiPainter;
 class Window;
 struct WindowOptions;
 
-// What happens when the window loses or regains focus. The default pauses the game's audio while
-// unfocused (and lifts only a pause it set itself); a level may install its own pause command.
-using FocusHandler = std::function<void(Engine& e, bool focused)>;
-void set_focus_handler(FocusHandler handler);  // an empty handler restores the default
-// Runs the focus handler, as the window does when its focus changes.
-void window_focus_changed(Engine& e, bool focused);
-
 // What one frame cost, for the benchmarks. Heap counts are zero unless the counting allocator is
 // linked in (see HeapCount.h).
 struct FrameReport {
