@@ -166,8 +166,8 @@ def interface():
     return canvas([
         hud(),
         # Bottom left: clear of the top banner, of the HUD and of the panels' boxes.
-        obj("LevelBox", [rect((0, 1), (0, 1), (440, 120), (40, -40), (0, 1)), image("#202830e0")], [
-            label("CurrentLevelText", "Level 1", full(), 72, "#ffd34d", bold=True)], active=False),
+        obj("LevelBox", [rect((0, 1), (0, 1), (360, 96), (40, -24), (0, 1)), image("#202830e0")], [
+            label("CurrentLevelText", "Level 1", full(), 60, "#ffd34d", bold=True)], active=False),
         obj("StartPanel", [full()], [label("Ready", "Get ready!", rect((0.5, 0.5), (0.5, 0.5), (900, 160)), 96, "#ffffff",
                                            bold=True)], active=False),
         pause,

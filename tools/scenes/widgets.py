@@ -15,7 +15,7 @@ def button(name, caption, layout, actions, colour=None, **kw):
 
 def panel(name, title, buttons, template="panel", reward=None, components=None):
     """`buttons`: (name, caption, actions), stacked from the top of the box."""
-    height = 180 + BUTTON_STEP * len(buttons) + (80 if reward is not None else 0)
+    height = 160 + BUTTON_STEP * len(buttons) + (80 if reward is not None else 0)
     box = [obj("Title", [{"type": "Text", "text": title}])]
     box += [button(b[0], b[1], rect((0.5, 0), (0.5, 0), (560, 90), (0, 150 + BUTTON_STEP * i), (0.5, 0)), b[2])
             for i, b in enumerate(buttons)]
