@@ -54,7 +54,7 @@ def box_mesh(size, material):
 
 
 def trigger_box(size, center=(0, 0, 0)):
-    return {"type": "BoxCollider", "isTrigger": True, "center": list(center), "size": list(size)}
+    return {"type": "BoxCollider", "is_trigger": True, "center": list(center), "size": list(size)}
 
 
 def r2(v):

@@ -98,7 +98,7 @@ def level_root(i, spec):
                                                           "size": [T.TERRAIN_SIZE, T.TERRAIN_SIZE]},
                          "material": "materials/ground"}],
             # The collider's grid starts at its object; the drawn field is centred on its own.
-            [obj("Ground", [{"type": "HeightFieldCollider", "cellSize": [T.CELL, T.CELL], "heights": heights_asset(i)}],
+            [obj("Ground", [{"type": "HeightFieldCollider", "cell_size": [T.CELL, T.CELL], "heights": heights_asset(i)}],
                  position=[-T.TERRAIN_SIZE / 2, 0, -T.TERRAIN_SIZE / 2])],
             position=[0, 0, T.TERRAIN_CENTRE_Z], tag="Street"),
         obj("Road", [mesh("ribbon", "materials/road", points=T.road_points(bend, seed), width=12)], tag="Street"),
@@ -192,7 +192,7 @@ def gameplay():
             position=[0, 3.0, -7.0], rotation=[12, 0, 0]),
         # Stands in for the mission manager's opening until it exists: the HUD comes up after 3 s.
         obj("Opening", [{"type": "TimedActions", "delay": 3.0,
-                         "actions": [action("Canvas/HUD", "Show", None, "ObjectToggle")]}]),
+                         "actions": [action("Canvas/HUD", "show", None, "ObjectToggle")]}]),
         obj("MapCamera", [{"type": "Camera", "orthographic": True, "ortho_size": 60, "depth": -1}], position=[0, 120, 60],
             rotation=[90, 0, 0]),
         # The rider comes before the levels, so the first bike controller in the scene is the rider's.

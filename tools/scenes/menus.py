@@ -7,7 +7,7 @@ from .widgets import button
 
 
 def load(scene):
-    return [action("Scenes", "Load", scene, "SceneSwitcher")]
+    return [action("Scenes", "load", scene, "SceneSwitcher")]
 
 
 def placeholder(title, buttons, note="Coming soon"):
@@ -32,7 +32,7 @@ def loading():
     return {"objects": [
         obj("AdsManager", [{"type": "AdsManagerWrapper"}]),
         obj("Startup", [{"type": "TimedActions", "delay": 0, "actions": [action("AdsManager", "initialize", True, "AdsManagerWrapper")]},
-                        {"type": "SceneSwitcher", "autoLoad": "Main Manue", "delay": 2.0}]),
+                        {"type": "SceneSwitcher", "auto_load": "Main Manue", "delay": 2.0}]),
         ui,
     ]}
 
@@ -40,7 +40,7 @@ def loading():
 def main_menu():
     return placeholder("Trailfire", note="Main menu", buttons=[
         ("Play", "Shooting mode", load("Gameplay")), ("Stunts", "Stunt mode", load("LevelSelection_StuntMode")),
-        ("Quit", "Quit", [action("Scenes", "Quit", None, "SceneSwitcher")])])
+        ("Quit", "Quit", [action("Scenes", "quit", None, "SceneSwitcher")])])
 
 
 def stunt_selection():

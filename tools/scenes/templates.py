@@ -42,9 +42,9 @@ def _gun(name, x):
 def bike():
     """The rider's bike: body, bike kit, rider, weather followers, sounds and two gun mounts."""
     return obj("Player", [
-        {"type": "RigidBody", "mass": 200, "centerOfMass": [0, 0.45, 0]},
+        {"type": "RigidBody", "mass": 200, "center_of_mass": [0, 0.45, 0]},
         {"type": "BoxCollider", "size": [0.35, 0.5, 1.5], "center": [0, 0.75, 0]},
-        {"type": "MotorbikeController", "motorIdle": ref("PlayerSounds", "AudioSource")},
+        {"type": "MotorbikeController", "motor_idle": ref("PlayerSounds", "AudioSource")},
         # Slots: Player_controller, CarRotate.
     ], [
         _wheel("Front Wheel", 0.75), _wheel("Rear Wheel", -0.75),
@@ -56,7 +56,7 @@ def bike():
         obj("Rider", [mesh("cylinder", "materials/rider", radius=0.24, height=0.8)], [
             obj("Head", [mesh("sphere", "materials/rider_skin", radius=0.2)], position=[0, 0.58, 0.05])],
             position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
-        obj("RiderRig", [{"type": "RiderAnimation", "bikeController": ref(".", "MotorbikeController"),
+        obj("RiderRig", [{"type": "RiderAnimation", "bike_controller": ref(".", "MotorbikeController"),
                           "rider": ref("Rider")}]),
         # Slot: Enemy_detecter (leftBulletPosition Guns/Left Gun/Muzzle, rightBulletPosition Guns/Right Gun/Muzzle).
         obj("EnemyDetector", [trigger_box([16, 4, 40], [0, 1, 22])], layer=DETECTOR_LAYER),
@@ -74,7 +74,7 @@ def bike():
 def bullet():
     """A pooled bullet of the rider: waits inactive at its muzzle; its first child is what is seen."""
     # Slot: Bullet_Move (bullet Visible, explosion Impact).
-    return obj("Bullet", [{"type": "SphereCollider", "isTrigger": True, "radius": 0.15}], [
+    return obj("Bullet", [{"type": "SphereCollider", "is_trigger": True, "radius": 0.15}], [
         obj("Visible", [mesh("cylinder", "materials/bullet", radius=0.04, height=0.3)], rotation=[90, 0, 0]),
         obj("Impact", [{"type": "ParticleEmitter", "preset": "sparks", "burst": 12, "box": [0.2, 0.2, 0.2]}],
             active=False),
@@ -110,7 +110,7 @@ def _enemy_parts(body):
     # Slot: Player_detecter on PlayerDetector (leftBulletPosition, rightBulletPosition the muzzles).
     return [
         body,
-        obj("PlayerDetector", [{"type": "SphereCollider", "isTrigger": True, "radius": 30}]),
+        obj("PlayerDetector", [{"type": "SphereCollider", "is_trigger": True, "radius": 30}]),
         obj("Explosion", [{"type": "ParticleEmitter", "preset": "explosion", "burst": 60, "box": [2, 1, 2]}],
             active=False),
         obj("Bullets", children=[instance("enemy_bullet", f"Bullet {i + 1}") for i in range(ENEMY_POOL)]),
@@ -134,7 +134,7 @@ def enemy_car():
     # Slot: Enemy_controller on Body (wheel Wheel 1..4, Guns, explosion Explosion, splineMoverr the
     # root, rb Body, EnemymapIcon MapIcon, wheelPartical Dust, playerDetector PlayerDetector).
     body = obj("Body", [
-        {"type": "RigidBody", "mass": 1500, "isKinematic": True},
+        {"type": "RigidBody", "mass": 1500, "is_kinematic": True},
         {"type": "BoxCollider", "size": [2.0, 1.1, 4.2], "center": [0, 0.85, 0]},
         trigger_box([2.2, 1.6, 4.4], [0, 0.9, 0]),
         box_mesh([2.0, 0.8, 4.2], "materials/enemy_car"),
@@ -147,7 +147,7 @@ def enemy_car():
             position=[0, 0.1, -2.2]),
         obj("MapIcon", [box_mesh([3, 0.1, 3], "materials/map_enemy")], position=[0, 6, 0]),
     ], tag="enemy", position=[0, 0.0, 0])
-    return obj("EnemyCar", [{"type": "PathFollower", "speed": 14, "faceAlong": True, "enabled": False}],
+    return obj("EnemyCar", [{"type": "PathFollower", "speed": 14, "face_along": True, "enabled": False}],
                _enemy_parts(body))
 
 
@@ -155,23 +155,23 @@ def enemy_bike():
     """An enemy motorbike; its body is named "BikeEnemy", which the enemy controller tests."""
     # Slot: Enemy_controller on BikeEnemy (bikeWheel Front Wheel, Rear Wheel; bikeAnimation RiderRig).
     body = obj("BikeEnemy", [
-        {"type": "RigidBody", "mass": 200, "isKinematic": True},
+        {"type": "RigidBody", "mass": 200, "is_kinematic": True},
         {"type": "BoxCollider", "size": [0.4, 1.2, 1.6], "center": [0, 0.8, 0]},
         trigger_box([0.8, 1.8, 2.0], [0, 0.9, 0]),
         # Touch control and switched off: the player's keys must not reach an enemy's bike.
-        {"type": "MotorbikeController", "controlMode": 2, "enabled": False},
+        {"type": "MotorbikeController", "control_mode": 2, "enabled": False},
     ], [
         _wheel("Front Wheel", 0.75), _wheel("Rear Wheel", -0.75),
         obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/enemy_car")], position=[0, 0.75, 0]),
         obj("Rider", [mesh("cylinder", "materials/enemy_rider", radius=0.24, height=0.8)], [
             obj("Head", [mesh("sphere", "materials/rider_skin", radius=0.2)], position=[0, 0.58, 0.05])],
             position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
-        obj("RiderRig", [{"type": "RiderAnimation", "bikeController": ref("BikeEnemy", "MotorbikeController"),
+        obj("RiderRig", [{"type": "RiderAnimation", "bike_controller": ref("BikeEnemy", "MotorbikeController"),
                           "rider": ref("BikeEnemy/Rider")}]),
         _enemy_guns(1.05, 0.8),
         obj("MapIcon", [box_mesh([2, 0.1, 2], "materials/map_enemy")], position=[0, 6, 0]),
     ], tag="enemy")
-    return obj("EnemyBike", [{"type": "PathFollower", "speed": 16, "faceAlong": True, "enabled": False}],
+    return obj("EnemyBike", [{"type": "PathFollower", "speed": 16, "face_along": True, "enabled": False}],
                _enemy_parts(body))
 
 
@@ -226,7 +226,7 @@ def checkpoint():
     # Slot: CheckPointStuntMode (CheckPointSound this AudioSource, CheckPointCollected a material).
     return obj("Checkpoint", [
         trigger_box([10, 6, 1.5], [0, 3, 0]),
-        {"type": "MoveRotate", "rotateSpeed": [0, 90, 0], "enabled": False},
+        {"type": "MoveRotate", "rotate_speed": [0, 90, 0], "enabled": False},
         {"type": "AudioSource", "clip": "sounds/checkpoint"},
     ], [
         obj("Left Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[-5, 3, 0]),
