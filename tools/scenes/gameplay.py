@@ -54,11 +54,13 @@ def _enemies(root, spec):
         name = f"{'Car' if kind == 'car' else 'Bike'} {i + 1}"
         pose = {"position": T.on_road(z, lane, bend, seed), "rotation": [0, T.heading(z, bend, seed), 0]}
         spawns.append(obj(name, **pose))
+        pose = dict(pose)
         stops = [z + PATH_STEP * k for k in range(int((T.ROAD_LENGTH - 20 - z) // PATH_STEP) + 1)]
         paths.append(obj(name, [{"type": "WaypointPath", "points": [T.on_road(s, lane, bend, seed) for s in stops]}]))
         follower = {"type": "PathFollower", "path": ref(f"{root}/Paths/{name}")}
-        groups[group].append(instance("enemy_car" if kind == "car" else "enemy_bike", name, [follower],
-                                      active="wave" not in flags, **pose))
+        if "wave" in flags:
+            pose["active"] = False
+        groups[group].append(instance("enemy_car" if kind == "car" else "enemy_bike", name, [follower], **pose))
     return groups, spawns, paths
 
 
@@ -82,8 +84,9 @@ def _markers(spec):
         kw = {"position": T.on_road(z, 0, bend, seed, 0.1), "rotation": [0, T.heading(z, bend, seed), 0]}
         if tag == "finish":
             # The finish line is drawn; the wave markers are not.
-            out.append(instance("marker", name, [box_mesh([14, 0.2, 3], "materials/finish")], tag=tag,
-                                active=key == "finish", **kw))
+            if key == "finish2":
+                kw["active"] = False
+            out.append(instance("marker", name, [box_mesh([14, 0.2, 3], "materials/finish")], tag=tag, **kw))
         else:
             out.append(instance("marker", name, tag=tag, **kw))
     return out

@@ -146,7 +146,7 @@ def enemy_car():
         obj("Dust", [{"type": "ParticleEmitter", "preset": "smoke", "rate": 12, "box": [2, 0.2, 0.5]}],
             position=[0, 0.1, -2.2]),
         obj("MapIcon", [box_mesh([3, 0.1, 3], "materials/map_enemy")], position=[0, 6, 0]),
-    ], tag="enemy", position=[0, 0.0, 0])
+    ], tag="enemy")
     return obj("EnemyCar", [{"type": "PathFollower", "speed": 14, "face_along": True, "enabled": False}],
                _enemy_parts(body))
 
