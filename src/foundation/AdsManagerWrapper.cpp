@@ -2,13 +2,7 @@
 
 #include "foundation/FbAnalytics.h"
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/app/App.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/sdk/Ad.h"
-#include "platform/sdk/AdvertisingSdk.h"
+#include "platform/Game.h"
 
 namespace tf {
 

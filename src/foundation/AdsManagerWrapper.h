@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/sdk/AdTypes.h"
+#include "platform/Game.h"
 
 namespace tf {
 

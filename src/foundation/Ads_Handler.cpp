@@ -1,7 +1,7 @@
 #include "foundation/Ads_Handler.h"
 
 #include "foundation/AdsManagerWrapper.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,10 +1,7 @@
 #include "foundation/AudioManager.h"
 
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

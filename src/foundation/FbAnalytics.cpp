@@ -1,8 +1,6 @@
 #include "foundation/FbAnalytics.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/Game.h"
 
 namespace tf {
 

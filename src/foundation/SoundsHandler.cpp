@@ -1,9 +1,6 @@
 #include "foundation/SoundsHandler.h"
 
-#include "platform/audio/AudioSource.h"
-#include "platform/bike/MotorbikeController.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -4,8 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

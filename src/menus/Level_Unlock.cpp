@@ -1,7 +1,6 @@
 #include "menus/Level_Unlock.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

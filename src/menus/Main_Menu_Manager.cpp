@@ -1,8 +1,7 @@
 #include "menus/Main_Menu_Manager.h"
 
-#include "platform/core/Engine.h"
+#include "platform/Game.h"
 #include "platform/app/Scenario.h"
-#include "platform/core/Reflection.h"
 
 namespace tf {
 

@@ -7,16 +7,7 @@
 #include "foundation/FbAnalytics.h"
 #include "foundation/PrefKeys.h"
 #include "menus/Main_Menu_Manager.h"
-#include "platform/PreferenceStore.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/looks/Material.h"
-#include "platform/looks/SceneLooks.h"
-#include "platform/services/AppServices.h"
-#include "platform/ui/Text.h"
+#include "platform/Game.h"
 #include "platform/window/GameView.h"
 
 namespace tf {
