@@ -3,8 +3,8 @@
 #
 # Exceptions, each "file|header|reason", kept to this one list:
 set(EXCEPTIONS
-    "src/menus/Main_Menu_Manager.cpp|platform/app/Scenario.h|temporary: resets a static through the scenario runner until statics declare themselves (issue 9, point 3)"
-    "src/shooting/Game_controller.cpp|platform/window/GameView.h|temporary: window focus changes until they arrive as an engine event (issue 9, point 5)"
+    # none today; for example:
+    # "src/menus/Some_Menu.cpp|platform/app/Scenario.h|temporary: until ... (issue N)"
 )
 
 file(GLOB_RECURSE files RELATIVE ${SRC}

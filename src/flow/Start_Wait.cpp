@@ -4,14 +4,12 @@
 
 namespace tf {
 
-Ref<Start_Wait> Start_Wait::instance = Ref<Start_Wait>::labelled("Start_Wait::instance");
-
 void Start_Wait::on_create() { instance = this; }
 
+void Start_Wait::wait() { object().set_active(true); }
+
 TF_COMPONENT(Start_Wait) {
-    register_static_reset([] {
-        Start_Wait::instance = nullptr;
-    });
+    TF_OP(wait);
 }
 
 }  // namespace tf

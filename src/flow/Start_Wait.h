@@ -1,14 +1,15 @@
 #pragma once
-// The start delay component.
-// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+// Shows its own object when an animation event or a button calls `wait`; the last one created is
+// remembered in `instance`.
 #include "platform/Game.h"
 
 namespace tf {
 
 class Start_Wait : public Component {
 public:
-    static Ref<Start_Wait> instance;
+    TF_STATIC(Start_Wait, Ref<Start_Wait>, instance);
     void on_create() override;
+    void wait();
 };
 
 }  // namespace tf

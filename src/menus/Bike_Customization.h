@@ -7,8 +7,8 @@ namespace tf {
 
 class Bike_Customization : public Component {
 public:
-    static Ref<Bike_Customization> Instance;
-    void on_create() override;
+    TF_STATIC(Bike_Customization, Ref<Bike_Customization>, Instance);
+    void on_create() override { Instance = this; }
 };
 
 }  // namespace tf

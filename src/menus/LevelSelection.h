@@ -7,7 +7,7 @@ namespace tf {
 
 class LevelSelection : public Component {
 public:
-    static int selected_level;
+    TF_STATIC(LevelSelection, int, selected_level, 0);
 };
 
 }  // namespace tf

@@ -7,7 +7,7 @@ namespace tf {
 
 class LevelShineScript : public Component {
 public:
-    static bool once;
+    TF_STATIC(LevelShineScript, bool, once, true);
 };
 
 }  // namespace tf

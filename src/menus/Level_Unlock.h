@@ -7,9 +7,9 @@ namespace tf {
 
 class Level_Unlock : public Component {
 public:
-    static bool once;
-    static Ref<Level_Unlock> Instance;
-    void on_create() override;
+    TF_STATIC(Level_Unlock, bool, once, true);
+    TF_STATIC(Level_Unlock, Ref<Level_Unlock>, Instance);
+    void on_create() override { Instance = this; }
 };
 
 }  // namespace tf

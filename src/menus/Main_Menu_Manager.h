@@ -7,9 +7,9 @@ namespace tf {
 
 class Main_Menu_Manager : public Component {
 public:
-    static int val;
-    static Ref<Main_Menu_Manager> Instance;
-    void on_create() override;
+    TF_STATIC(Main_Menu_Manager, int, val, 0);
+    TF_STATIC(Main_Menu_Manager, Ref<Main_Menu_Manager>, Instance);
+    void on_create() override { Instance = this; }
 };
 
 }  // namespace tf

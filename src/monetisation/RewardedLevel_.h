@@ -7,8 +7,8 @@ namespace tf {
 
 class RewardedLevel_ : public Component {
 public:
-    static Ref<RewardedLevel_> instance;
-    void on_create() override;
+    TF_STATIC(RewardedLevel_, Ref<RewardedLevel_>, instance);
+    void on_create() override { instance = this; }
 };
 
 }  // namespace tf

@@ -7,8 +7,8 @@ namespace tf {
 
 class CarRotate : public Component {
 public:
-    static Ref<CarRotate> instance;
-    void on_create() override;
+    TF_STATIC(CarRotate, Ref<CarRotate>, instance);
+    void on_create() override { if (!instance) instance = this; }
 };
 
 }  // namespace tf

@@ -7,7 +7,7 @@ namespace tf {
 
 class CoinCollectionScript : public Component {
 public:
-    static Ref<CoinCollectionScript> instance;
+    TF_STATIC(CoinCollectionScript, Ref<CoinCollectionScript>, instance);
 };
 
 }  // namespace tf

@@ -7,8 +7,8 @@ namespace tf {
 
 class Player_controller : public Component {
 public:
-    static Ref<Player_controller> Instance;
-    void on_create() override;
+    TF_STATIC(Player_controller, Ref<Player_controller>, Instance);
+    void on_create() override { if (!Instance) Instance = this; }
 };
 
 }  // namespace tf

@@ -7,8 +7,8 @@ namespace tf {
 
 class TimerCounter : public Component {
 public:
-    static Ref<TimerCounter> instance;
-    void on_first_frame() override;
+    TF_STATIC(TimerCounter, Ref<TimerCounter>, instance);
+    void on_first_frame() override { instance = this; }
 };
 
 }  // namespace tf

@@ -7,8 +7,8 @@ namespace tf {
 
 class StuntModeCheckPointHandler : public Component {
 public:
-    static Ref<StuntModeCheckPointHandler> Instance;
-    void on_create() override;
+    TF_STATIC(StuntModeCheckPointHandler, Ref<StuntModeCheckPointHandler>, Instance);
+    void on_create() override { if (!Instance) Instance = this; }
 };
 
 }  // namespace tf

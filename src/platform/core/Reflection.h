@@ -305,16 +305,46 @@ struct FieldTraits<std::vector<E>> {
 enum class ArgKind { none, integer, number, boolean, text, object };
 const char* arg_kind_name(ArgKind k);
 
-struct FieldInfo {
+// One registered field's functions over its holder H: a component (FieldInfo) or a record's
+// address (RecordFieldInfo).
+template <class H, class CH>
+struct BasicFieldInfo {
     std::string name;
     std::string kind;
-    std::function<void(Component&, const json&, LoadContext&, const std::string&)> read;
-    std::function<Value(const Component&)> get;
-    std::function<bool(Component&, const Value&)> set;
-    std::function<void(Component&, const Component&)> copy;
-    std::function<void(Component&, const RefRemap&)> remap;  // empty when the field holds no handles
-    std::function<void(Component&, const char*)> label;      // names the handles for fault messages
+    std::function<void(H, const json&, LoadContext&, const std::string&)> read;
+    std::function<Value(CH)> get;
+    std::function<bool(H, const Value&)> set;
+    std::function<void(H, CH)> copy;
+    std::function<void(H, const RefRemap&)> remap;  // empty when the field holds no handles
+    std::function<void(H, const char*)> label;      // names the handles for fault messages
 };
+using FieldInfo = BasicFieldInfo<Component&, const Component&>;
+using RecordFieldInfo = BasicFieldInfo<void*, const void*>;
+
+template <class S> S& holder_as(Component& c) { return static_cast<S&>(c); }
+template <class S> const S& holder_as(const Component& c) { return static_cast<const S&>(c); }
+template <class S> S& holder_as(void* p) { return *static_cast<S*>(p); }
+template <class S> const S& holder_as(const void* p) { return *static_cast<const S*>(p); }
+
+// The functions of field `member` of class S, reached through a holder of kind H.
+template <class S, class H, class CH, class F>
+BasicFieldInfo<H, CH> describe_field(const char* name, F S::*member) {
+    using Tr = FieldTraits<F>;
+    BasicFieldInfo<H, CH> f;
+    f.name = name;
+    f.kind = Tr::kind;
+    f.read = [member](H h, const json& j, LoadContext& ctx, const std::string& ptr) {
+        Tr::read(holder_as<S>(h).*member, j, ctx, ptr);
+    };
+    f.get = [member](CH h) { return Tr::get(holder_as<S>(h).*member); };
+    f.set = [member](H h, const Value& v) { return Tr::set(holder_as<S>(h).*member, v); };
+    f.copy = [member](H dst, CH src) { holder_as<S>(dst).*member = holder_as<S>(src).*member; };
+    if constexpr (has_remap<F>::value)
+        f.remap = [member](H h, const RefRemap& m) { Tr::remap(holder_as<S>(h).*member, m); };
+    if constexpr (has_label<F>::value)
+        f.label = [member](H h, const char* l) { Tr::label(holder_as<S>(h).*member, l); };
+    return f;
+}
 
 struct OpInfo {
     std::string name;
@@ -372,23 +402,7 @@ public:
 
     template <class F>
     TypeBuilder& field(const char* name, F T::*member) {
-        using Tr = FieldTraits<F>;
-        FieldInfo f;
-        f.name = name;
-        f.kind = Tr::kind;
-        f.read = [member](Component& c, const json& j, LoadContext& ctx, const std::string& ptr) {
-            Tr::read(static_cast<T&>(c).*member, j, ctx, ptr);
-        };
-        f.get = [member](const Component& c) { return Tr::get(static_cast<const T&>(c).*member); };
-        f.set = [member](Component& c, const Value& v) { return Tr::set(static_cast<T&>(c).*member, v); };
-        f.copy = [member](Component& dst, const Component& src) {
-            static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
-        };
-        if constexpr (has_remap<F>::value)
-            f.remap = [member](Component& c, const RefRemap& m) { Tr::remap(static_cast<T&>(c).*member, m); };
-        if constexpr (has_label<F>::value)
-            f.label = [member](Component& c, const char* l) { Tr::label(static_cast<T&>(c).*member, l); };
-        info_.own_fields.push_back(std::move(f));
+        info_.own_fields.push_back(describe_field<T, Component&, const Component&>(name, member));
         return *this;
     }
 
@@ -426,16 +440,6 @@ private:
     TypeInfo& info_;
 };
 
-// One field of a record, working on the record's address.
-struct RecordFieldInfo {
-    std::string name;
-    std::string kind;
-    std::function<void(void*, const json&, LoadContext&, const std::string&)> read;
-    std::function<Value(const void*)> get;
-    std::function<bool(void*, const Value&)> set;
-    std::function<void(void*, const RefRemap&)> remap;  // empty when the field holds no handles
-    std::function<void(void*, const char*)> label;
-};
 
 struct RecordInfo {
     std::string name;
@@ -451,20 +455,7 @@ public:
 
     template <class F>
     RecordBuilder& field(const char* name, F R::*member) {
-        using Tr = FieldTraits<F>;
-        RecordFieldInfo f;
-        f.name = name;
-        f.kind = Tr::kind;
-        f.read = [member](void* r, const json& j, LoadContext& ctx, const std::string& ptr) {
-            Tr::read(static_cast<R*>(r)->*member, j, ctx, ptr);
-        };
-        f.get = [member](const void* r) { return Tr::get(static_cast<const R*>(r)->*member); };
-        f.set = [member](void* r, const Value& v) { return Tr::set(static_cast<R*>(r)->*member, v); };
-        if constexpr (has_remap<F>::value)
-            f.remap = [member](void* r, const RefRemap& m) { Tr::remap(static_cast<R*>(r)->*member, m); };
-        if constexpr (has_label<F>::value)
-            f.label = [member](void* r, const char* l) { Tr::label(static_cast<R*>(r)->*member, l); };
-        info_.fields.push_back(std::move(f));
+        info_.fields.push_back(describe_field<R, void*, const void*>(name, member));
         return *this;
     }
 

@@ -37,7 +37,7 @@ TF_COMPONENT(PhysicsProbe) {
     TF_FIELD(contacts);
     TF_FIELD(plays);
     TF_FIELD(journal);
-    TF_OP(PlayAudio);
+    t.op("play_audio", &PhysicsProbe::PlayAudio);
     t.op("clear", &PhysicsProbe::Clear);
 }
 
