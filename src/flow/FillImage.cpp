@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 
 namespace tf {
 

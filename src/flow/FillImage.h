@@ -1,6 +1,6 @@
 #pragma once
 // Fills a loading image from empty to full at a constant rate.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #include "flow/LoadNextScene.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

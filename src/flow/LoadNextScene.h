@@ -3,7 +3,7 @@
 // pressed.
 #include <string>
 
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,7 @@
 #pragma once
 // The start-up consent screen: initialises the ad service, asks once per installation for consent
 // and then opens the menu.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -2,8 +2,7 @@
 // The consent manager: in the first scene it asks once for the player's terms answer, hands it to
 // the ad service, fills a loading bar and opens the second scene of the build; in later scenes it
 // offers a privacy button instead.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -2,12 +2,7 @@
 
 #include "foundation/PrefKeys.h"
 #include "menus/LevelSelection.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
+#include "platform/Game.h"
 
 namespace tf {
 

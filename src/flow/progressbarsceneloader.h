@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -3,8 +3,7 @@
 // panel's grant opens all twenty; a selection marker shows the chosen level.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,7 @@
 #include "menus/EnableMyPanel.h"
 
 #include "menus/ShowAfter.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #pragma once
 // Opens an offer panel as its list starts; the panel's close button follows a few seconds later.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

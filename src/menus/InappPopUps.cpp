@@ -1,6 +1,6 @@
 #include "menus/InappPopUps.h"
 
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

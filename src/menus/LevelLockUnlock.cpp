@@ -5,11 +5,7 @@
 #include "flow/Rotator.h"
 #include "foundation/PrefKeys.h"
 #include "menus/LevelSelection.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 
 namespace tf {
 

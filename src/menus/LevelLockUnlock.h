@@ -4,8 +4,7 @@
 // level the default choice of the stunt scene.
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

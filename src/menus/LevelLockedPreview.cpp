@@ -1,7 +1,6 @@
 #include "menus/LevelLockedPreview.h"
 
-#include "platform/core/Reflection.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #pragma once
 // Shows a level button's preview (its second child) while the pointer or a touch is over it.
-#include "platform/core/Component.h"
-#include "platform/ui/PointerHandler.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -5,7 +5,7 @@
 
 #include "menus/Levels.h"
 #include "menus/StuntModeLevels.h"
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -8,14 +8,7 @@
 #include "foundation/PrefKeys.h"
 #include "menus/InappPopUps.h"
 #include "menus/Main_Menu_Manager.h"
-#include "platform/PreferenceStore.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/CommandTable.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 
 namespace tf {
 

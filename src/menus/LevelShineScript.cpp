@@ -3,10 +3,7 @@
 #include "flow/Rotator.h"
 #include "foundation/PrefKeys.h"
 #include "menus/ShowAfter.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -4,9 +4,7 @@
 // per app run.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -2,8 +2,7 @@
 // Derives the chosen level from the level button whose highlight is shown and turning.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

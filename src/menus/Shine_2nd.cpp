@@ -2,10 +2,7 @@
 
 #include "foundation/PrefKeys.h"
 #include "menus/Shine_First.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 
 namespace tf {
 

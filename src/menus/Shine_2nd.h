@@ -1,6 +1,6 @@
 #pragma once
 // The companion of the first-time shine: a dimmed, still shine shown on the same first entry.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -2,10 +2,7 @@
 
 #include "flow/Rotator.h"
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The first-time shine of a level list: shown on the first entry of a list in each play mode, and
 // no longer from the next entry on.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

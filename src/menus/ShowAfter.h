@@ -1,7 +1,6 @@
 #pragma once
 // An offer panel's close button appears only after a while, so the offer is seen first.
-#include "platform/core/SceneObject.h"
-#include "platform/core/Sequence.h"
+#include "platform/Game.h"
 
 namespace tf {
 

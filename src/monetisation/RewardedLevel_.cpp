@@ -2,11 +2,7 @@
 
 #include "foundation/AdsManagerWrapper.h"
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/RichText.h"
+#include "platform/Game.h"
 
 namespace tf {
 

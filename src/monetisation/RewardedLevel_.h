@@ -2,9 +2,7 @@
 // The rewarded level unlock of the level lists: an offer panel naming the level, a rewarded video,
 // and on the reward the play mode's frontier moved one level on and the list reloaded. The V key
 // grants it at once, without a video.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 
