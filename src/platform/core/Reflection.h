@@ -9,7 +9,9 @@
 //        .field("target", &Door::target)     // Ref<SceneObject>: {"ref": "Path/To/Object"}
 //        .op("Open", &Door::Open)            // void Open(); or one int/float/bool/text/object argument
 //   }
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -89,6 +91,18 @@ struct FieldTraits<bool> {
     }
 };
 
+// Whether a number converts to T without leaving its range (a cast of one that does not fit is
+// undefined). For integers, the fraction is dropped as the cast does.
+template <class T>
+bool fits(double d) {
+    if constexpr (std::is_integral_v<T>) {
+        const double past = std::ldexp(1.0, std::numeric_limits<T>::digits);  // max + 1, exact in a double
+        return d > (std::is_signed_v<T> ? -past - 1.0 : -1.0) && d < past;
+    } else {
+        return !std::isfinite(d) || std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    }
+}
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kind = "int";
@@ -98,9 +112,13 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     }
     static Value get(const T& v) { return Value(static_cast<long long>(v)); }
     static bool set(T& out, const Value& v) {
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !fits<T>(v.number())) return false;
         out = static_cast<T>(v.number());
         return true;
+    }
+    static std::string range() {
+        return "from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
     }
 };
 
@@ -113,7 +131,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
     static Value get(const T& v) { return Value(static_cast<long long>(v)); }
     static bool set(T& out, const Value& v) {
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !fits<int>(v.number())) return false;
         out = static_cast<T>(static_cast<int>(v.number()));
         return true;
     }
@@ -128,7 +146,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
     static Value get(const T& v) { return Value(static_cast<double>(v)); }
     static bool set(T& out, const Value& v) {
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !fits<T>(v.number())) return false;
         out = static_cast<T>(v.number());
         return true;
     }
@@ -281,6 +299,7 @@ const char* arg_kind_name(ArgKind k);
 struct FieldInfo {
     std::string name;
     std::string kind;
+    std::string range;  // for whole numbers, "from MIN to MAX" (what set() takes)
     std::function<void(Component&, const json&, LoadContext&, const std::string&)> read;
     std::function<Value(const Component&)> get;
     std::function<bool(Component&, const Value&)> set;
@@ -343,6 +362,7 @@ public:
         FieldInfo f;
         f.name = name;
         f.kind = Tr::kind;
+        if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) f.range = Tr::range();
         f.read = [member](Component& c, const json& j, LoadContext& ctx, const std::string& ptr) {
             Tr::read(static_cast<T&>(c).*member, j, ctx, ptr);
         };
