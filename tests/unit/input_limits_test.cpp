@@ -135,7 +135,7 @@ TEST_F(ScenarioInput, NumbersOutOfRangeFailWithTheLineAndTheRange) {
         {"timescale 1e39", "the time scale must be a number from 0 to 100, got '1e39'"},
         {R"(set "Keeper".layer 1e10)", "the layer must be a whole number from 0 to 31, got 10000000000"},
         {R"(set "Parent":Probe.frames 1e10)", "Probe.frames is int from -2147483648 to 2147483647, cannot take"},
-        {R"(call "Parent":Probe.PingLater 1e39)", "Probe.PingLater takes float, got"},
+        {R"(call "Parent":Probe.ping_later 1e39)", "Probe.ping_later takes float, got"},
     };
     ScenarioRunner runner{AppOptions{}};
     for (const auto& c : cases) {
