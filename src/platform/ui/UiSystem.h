@@ -51,7 +51,6 @@ private:
     std::vector<Ref<SceneObject>> hovered_;  // the hit object, then its ancestors
     Ref<SceneObject> pressed_;               // the object that received the down
     Ref<Component> selected_;
-    bool was_held_ = false;
 };
 
 // The running engine's UI module (nullptr when none runs).
