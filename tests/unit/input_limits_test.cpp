@@ -52,6 +52,13 @@ TEST_F(SceneNesting, DeepFilesAreRefusedWithTheFileAndTheDepth) {
     EXPECT_NE(load("[" + std::string(100000, '[')).find("nested more than 256"), std::string::npos);
 }
 
+// A number past a double's range is not a parse error to the JSON library: it escaped as another
+// exception and ended the game (found by the scene reader's fuzz target).
+TEST_F(SceneNesting, NumbersPastADoubleAreRefused) {
+    EXPECT_NE(load(R"({"objects": [{"name": "o", "position": [1e400, 0, 0]}]})").find("invalid JSON: number overflow"),
+              std::string::npos);
+}
+
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {

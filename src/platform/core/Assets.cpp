@@ -81,6 +81,12 @@ nlohmann::json Assets::parse_json(const std::string& text, const std::string& re
             }
         }
         throw SceneError(relative, "/", "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is no parse error to the library, and
+        // escaped the catch above: it ended the game.
+        std::string what = e.what();
+        if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+        throw SceneError(relative, "/", "invalid JSON: " + what);
     }
 }
 
