@@ -1,5 +1,7 @@
 #include "foundation/AdsManagerWrapper.h"
 
+#include <algorithm>
+
 #include "foundation/FbAnalytics.h"
 #include "foundation/PrefKeys.h"
 #include "platform/PreferenceStore.h"
@@ -11,8 +13,6 @@
 #include "platform/sdk/AdvertisingSdk.h"
 
 namespace tf {
-
-Ref<AdsManagerWrapper> AdsManagerWrapper::Instance = Ref<AdsManagerWrapper>::labelled("AdsManagerWrapper::Instance");
 
 namespace {
 // Unit identifiers come from the build configuration when scene data leaves them empty.
@@ -37,7 +37,16 @@ void AdsManagerWrapper::on_create() {
     fill_unit(BanneradUnitIdRect, "banner_rect");
 }
 
-AdRequest AdsManagerWrapper::request() const { return AdRequest::with_extra("npa", Consent ? "1" : "0"); }
+// "npa" = "1" asks for non-personalised ads. Personalised ones need the player's explicit Yes: the
+// flag given at initialisation and a Yes stored by a consent screen. The flag alone is no answer,
+// since the start-up screen initialises with true before it has asked.
+bool AdsManagerWrapper::personalised() const {
+    if (!Consent) return false;
+    PreferenceStore& p = prefs();
+    return p.get_int(keys::Concent) != 0 || p.get_int(keys::userConsent) == 1;
+}
+
+AdRequest AdsManagerWrapper::request() const { return AdRequest::with_extra("npa", personalised() ? "0" : "1"); }
 
 void AdsManagerWrapper::initialize(bool agree) {
     Ref<AdsManagerWrapper> self = this;
@@ -60,10 +69,7 @@ void AdsManagerWrapper::load_interstitial(std::shared_ptr<InterstitialAd>& slot,
     if (!InitSucceded) return;
     slot = ads().create_interstitial(unit);
     slot->load(request());
-    Ref<AdsManagerWrapper> self = this;
-    slot->closed.add([self, on_closed] {
-        if (self) (self.get()->*on_closed)();
-    });
+    slot->closed.subscribe(*this, on_closed);
 }
 
 bool AdsManagerWrapper::interstitial_available(std::shared_ptr<InterstitialAd>& slot, void (AdsManagerWrapper::*load)()) {
@@ -117,9 +123,30 @@ void AdsManagerWrapper::HandleOnCPAdClosed() {
 
 void AdsManagerWrapper::LoadRewarded() {
     if (!InitSucceded) return;
+    rewarded_retry_at_ = -1.0;  // this load supersedes a pending retry
     rewardedAd = ads().create_rewarded(RewardedadUnitId);
     subscribed_rewarded_ = nullptr;
+    Ref<AdsManagerWrapper> self = this;
+    const RewardedAd* ad = rewardedAd.get();
+    rewardedAd->loaded.add([self, ad] {
+        if (self && self->rewardedAd.get() == ad) self->rewarded_retry_delay_ = first_rewarded_retry;
+    });
+    rewardedAd->failed_to_load.add([self, ad] {
+        if (self) self->rewarded_load_failed(ad);
+    });
     rewardedAd->load(request());
+}
+
+// Without a retry one network blip would leave every rewarded unlock unavailable for the session.
+void AdsManagerWrapper::rewarded_load_failed(const RewardedAd* ad) {
+    if (rewardedAd.get() != ad) return;  // a replaced ad's result no longer matters
+    rewarded_retry_at_ = engine().time.real_clock + rewarded_retry_delay_;
+    log::debug("rewarded video: the load failed; trying again in {} s", rewarded_retry_delay_);
+    rewarded_retry_delay_ = std::min(rewarded_retry_delay_ * 2.0, longest_rewarded_retry);
+}
+
+void AdsManagerWrapper::on_frame() {
+    if (rewarded_retry_at_ >= 0.0 && engine().time.real_clock >= rewarded_retry_at_) LoadRewarded();
 }
 
 bool AdsManagerWrapper::IsRewardedVideoAvailable() {
@@ -131,13 +158,8 @@ void AdsManagerWrapper::ShowRewardedVideo(std::function<void()> _Reward) {
     if (!InitSucceded || !IsRewardedVideoAvailable()) return;
     RewardHandle = std::move(_Reward);
     if (subscribed_rewarded_ != rewardedAd.get()) {
-        Ref<AdsManagerWrapper> self = this;
-        rewardedAd->earned_reward.add([self](const AdReward&) {
-            if (self) self->RewardedCompleted();
-        });
-        rewardedAd->closed.add([self] {
-            if (self) self->HandleRewardedAdClosed();
-        });
+        rewardedAd->earned_reward.subscribe(*this, [this](const AdReward&) { RewardedCompleted(); });
+        rewardedAd->closed.subscribe(*this, &AdsManagerWrapper::HandleRewardedAdClosed);
         subscribed_rewarded_ = rewardedAd.get();
     }
     rewardedAd->show();
@@ -185,7 +207,6 @@ void AdsManagerWrapper::HideBanner() {
 void AdsManagerWrapper::ShowTopBanner() { ShowBanner(ad_position::top, AdSize::smart_banner); }
 
 TF_COMPONENT(AdsManagerWrapper) {
-    register_static_reset([] { AdsManagerWrapper::Instance = nullptr; });
     t.field("interStitialadUnitId", &AdsManagerWrapper::interStitialadUnitId)
         .field("interStitialadUnitIdCP", &AdsManagerWrapper::interStitialadUnitIdCP)
         .field("RewardedadUnitId", &AdsManagerWrapper::RewardedadUnitId)

@@ -13,6 +13,7 @@ struct State {
     bool on = true;
     Level echo = Level::info;
     std::vector<std::string> kept;
+    std::function<void(std::string_view)> error_watch;
     std::shared_ptr<spdlog::logger> logger = spdlog::stderr_color_mt("trailfire");
 };
 
@@ -44,7 +45,9 @@ bool keep(std::string_view line) {
 }  // namespace
 
 void write(Level level, std::string_view line) {
-    if (keep(line) && level >= state().echo) state().logger->log(to_spd(level), "{}", line);
+    State& s = state();
+    if (level == Level::error && s.error_watch) s.error_watch(line);
+    if (keep(line) && level >= s.echo) s.logger->log(to_spd(level), "{}", line);
 }
 
 void notice(std::string_view line) {
@@ -63,6 +66,7 @@ void set_echo_level(Level level) {
     state().echo = level;
     state().logger->set_level(spdlog::level::trace);
 }
+void set_error_watch(std::function<void(std::string_view)> watch) { state().error_watch = std::move(watch); }
 const std::vector<std::string>& lines() { return state().kept; }
 void clear() { state().kept.clear(); }
 
