@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs what Trailfire needs from Debian's packages, configures and builds.
 #   scripts/setup.sh play [GAME OPTIONS...]   release build, then plays
-#   scripts/setup.sh test                     sanitizer build, then runs every test
+#   scripts/setup.sh test                     sanitizer build, then runs every test; then the clang
+#                                             fuzz build, each fuzz target for 20 s
+#   scripts/setup.sh fuzz [SECONDS] [WORKERS] the clang fuzz build, then each fuzz target for SECONDS
+#                                             (default 600) with WORKERS processes (default: cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode="${1:-play}"
 
 PACKAGES=(g++ cmake ninja-build pkg-config python3
           libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev libspdlog-dev libfmt-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
           libegl-mesa0 libgl1-mesa-dri libegl-dev fonts-dejavu-core xvfb xauth)
+# The fuzz build: clang with its fuzzer and sanitizer runtimes.
+case "$mode" in test|fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;; esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,8 +31,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-mode="${1:-play}"
 shift || true
+fuzz_build() {
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_FUZZ=ON >/dev/null
+    cmake --build build/fuzz -j "$jobs"
+}
 case "$mode" in
     play)
         cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRAILFIRE_TESTS=OFF >/dev/null
@@ -39,6 +48,20 @@ case "$mode" in
         export ASAN_OPTIONS=abort_on_error=0
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ctest --test-dir build/test -j "$jobs" --output-on-failure
+        fuzz_build
+        ctest --test-dir build/fuzz -j "$jobs" --output-on-failure
+        ;;
+    fuzz)
+        seconds="${1:-600}"
+        workers="${2:-$jobs}"
+        fuzz_build
+        for target in scene_reader scene_play scenario_parser; do
+            mkdir -p "build/fuzz/tests/fuzz/corpus/$target"
+            echo "setup: fuzzing $target for $seconds s with $workers workers"
+            build/fuzz/tests/fuzz/fuzz_$target -fork="$workers" -max_total_time="$seconds" -timeout=10 \
+                -rss_limit_mb=4096 -close_fd_mask=3 -print_final_stats=1 -dict="tests/fuzz/$target.dict" \
+                "build/fuzz/tests/fuzz/corpus/$target" "tests/fuzz/corpus/$target"
+        done
         ;;
     bench)
         cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -46,7 +69,7 @@ case "$mode" in
         build/release/tests/trailfire_bench "$@"
         ;;
     *)
-        echo "usage: scripts/setup.sh play|test|bench [options]" >&2
+        echo "usage: scripts/setup.sh play|test|bench|fuzz [options]" >&2
         exit 2
         ;;
 esac

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace fs = std::filesystem;
@@ -24,34 +27,74 @@ struct Finalize {
 };
 using LocalStmt = std::unique_ptr<sqlite3_stmt, Finalize>;
 
-// Only ever given fixed SQL: keys and values go through bound parameters.
-bool exec(sqlite3* db, const std::string& sql, std::string& why)
+// Returned by query() when a row callback rejected the data: the store's own format check.
+constexpr int kFormatError = -1;
+
+// SQLite's message, with the operating system's reason where one lies behind it
+// ("unable to open database file" alone does not say that the folder is read-only).
+std::string describe(sqlite3* db, int rc)
 {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) == SQLITE_OK) return true;
-    why = err ? err : sqlite3_errmsg(db);
-    sqlite3_free(err);
-    return false;
+    std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    const int primary = rc & 0xff;
+    if (sys != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+                     primary == SQLITE_PERM || primary == SQLITE_FULL))
+        why += std::string(": ") + std::strerror(sys);
+    return why;
 }
 
-// Runs fixed SQL and hands each row to `row`, which returns false (setting `why`) to stop.
+// Only ever given fixed SQL: keys and values go through bound parameters.
+int exec(sqlite3* db, const std::string& sql, std::string& why)
+{
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) why = describe(db, rc);
+    return rc;
+}
+
+// Runs fixed SQL and hands each row to `row`, which returns false (setting `why`) to
+// stop with kFormatError. Otherwise gives SQLite's result code.
 template <class Row>
-bool query(sqlite3* db, const char* sql, std::string& why, Row&& row)
+int query(sqlite3* db, const char* sql, std::string& why, Row&& row)
 {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-        why = sqlite3_errmsg(db);
-        return false;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    if (rc != SQLITE_OK) {
+        why = describe(db, rc);
+        return rc;
     }
     const LocalStmt stmt(raw);
-    int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
-        if (!row(raw)) return false;
+        if (!row(raw)) return kFormatError;
     if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(db);
-        return false;
+        why = describe(db, rc);
+        return rc;
     }
-    return true;
+    return SQLITE_OK;
+}
+
+// Only damage to the file itself justifies moving it aside; every other failure is about
+// the machine (space, permissions, memory) and the file may be perfectly good.
+bool damaged(int rc)
+{
+    return rc == kFormatError || (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+bool held_elsewhere(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// An immutable read skips the shared-memory index, which a read-only folder cannot hold.
+// The path goes into a URI, so everything but plain characters is percent-encoded.
+std::string immutable_uri(const fs::path& path)
+{
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 std::string column_text(sqlite3_stmt* stmt, int col)
@@ -118,7 +161,7 @@ void PreferenceStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const { sqli
 
 PreferenceStore::PreferenceStore(fs::path path, Notice notice) : path_(std::move(path)), notice_(std::move(notice)) {}
 
-PreferenceStore::~PreferenceStore() { save(); }
+PreferenceStore::~PreferenceStore() { write_pending(true); }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::in_memory()
 {
@@ -135,12 +178,28 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& path, con
     std::string why;
     std::string moved;  // non-empty once a bad file has been moved aside
     if (taken(path)) {
-        switch (store->attach(SQLITE_OPEN_READWRITE, why)) {
+        Attach result = store->attach(SQLITE_OPEN_READWRITE, why);
+        if (result == Attach::unavailable) {
+            std::string read_why;
+            result = store->attach_read_only(read_why);
+            if (result == Attach::ok) {
+                store->read_only_ = why;
+                store->tell("Preference store " + quoted + " cannot be written (" + why +
+                            "); playing with the progress it holds, but nothing will be saved until that is fixed");
+                return store;
+            }
+            if (result != Attach::bad) why = read_why;
+        }
+        switch (result) {
         case Attach::ok:
             return store;
         case Attach::busy:
             // A locked store is someone else's live data, not a corrupt one: leave it be.
             store->tell("Preference store " + quoted + " is locked by another process (" + why + ")");
+            return nullptr;
+        case Attach::unavailable:
+            store->tell("Cannot read preference store " + quoted + " (" + why +
+                        "); left it as it is, start again once that is fixed");
             return nullptr;
         case Attach::bad:
             break;
@@ -148,11 +207,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& path, con
         fs::path aside;
         std::string move_why;
         if (!move_aside(path, aside, move_why)) {
-            store->tell("Preference store " + quoted + " is unusable (" + why + ") and could not be moved aside (" +
+            store->tell("Preference store " + quoted + " is damaged (" + why + ") and could not be moved aside (" +
                         move_why + ")");
             return nullptr;
         }
-        moved = "Preference store " + quoted + " was unusable (" + why + "); moved it to '" + aside.string() + "'";
+        moved = "Preference store " + quoted + " was damaged (" + why + "); moved it to '" + aside.string() + "'";
     }
 
     if (store->attach(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why) != Attach::ok) {
@@ -167,18 +226,45 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& path, con
 
 PreferenceStore::Attach PreferenceStore::attach(int open_flags, std::string& why)
 {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path_.c_str(), &raw, open_flags, nullptr);
-    db_.reset(raw);
-    if (rc != SQLITE_OK) why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-    const Attach result = rc == SQLITE_OK ? load(why) : Attach::bad;
-    if (result == Attach::ok) return result;
-    const int code = db_ ? sqlite3_errcode(db_.get()) & 0xff : rc;
-    detach();
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Attach::busy : Attach::bad;
+    return open_and_load(path_.string(), open_flags, true, why);
 }
 
-PreferenceStore::Attach PreferenceStore::load(std::string& why)
+PreferenceStore::Attach PreferenceStore::attach_read_only(std::string& why)
+{
+    Attach result = open_and_load(path_.string(), SQLITE_OPEN_READONLY, false, why);
+    // Without a log beside it (or with an empty one, as a failed writable open leaves) the
+    // file alone holds every commit, so reading it as immutable sees all of them; with a
+    // log, that would silently drop the newest.
+    std::error_code ec;
+    const fs::path log = path_.string() + "-wal";
+    const bool no_log = !taken(log) || fs::file_size(log, ec) == 0;
+    if (result == Attach::unavailable && no_log) {
+        std::string immutable_why;
+        result = open_and_load(immutable_uri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, immutable_why);
+        if (result != Attach::unavailable) why = immutable_why;
+    }
+    db_.reset();  // nothing will be written: let go of the file
+    return result;
+}
+
+PreferenceStore::Attach PreferenceStore::open_and_load(const std::string& name, int open_flags, bool writable,
+                                                       std::string& why)
+{
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, open_flags, nullptr);
+    db_.reset(raw);
+    if (rc == SQLITE_OK) {
+        rc = load(writable, why);
+        if (rc == SQLITE_OK) return Attach::ok;
+    } else {
+        why = describe(raw, rc);
+    }
+    detach();
+    if (damaged(rc)) return Attach::bad;
+    return held_elsewhere(rc) ? Attach::busy : Attach::unavailable;
+}
+
+int PreferenceStore::load(bool writable, std::string& why)
 {
     sqlite3* db = db_.get();
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -186,72 +272,88 @@ PreferenceStore::Attach PreferenceStore::load(std::string& why)
     // a rejected file goes aside exactly as found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Per connection; FULL makes each commit survive power loss, not just a killed process.
-    if (!exec(db, "PRAGMA synchronous=FULL", why)) return Attach::bad;
+    int rc = exec(db, "PRAGMA synchronous=FULL", why);
+    if (rc != SQLITE_OK) return rc;
 
     std::string check;
-    if (!query(db, "PRAGMA quick_check", why, [&](sqlite3_stmt* s) {
-            check += (check.empty() ? "" : "; ") + column_text(s, 0);
-            return true;
-        }))
-        return Attach::bad;
+    rc = query(db, "PRAGMA quick_check", why, [&](sqlite3_stmt* s) {
+        check += (check.empty() ? "" : "; ") + column_text(s, 0);
+        return true;
+    });
+    if (rc != SQLITE_OK) return rc;
     if (check != "ok") {
         why = "integrity check failed: " + check.substr(0, 200);
-        return Attach::bad;
+        return kFormatError;
     }
 
     std::vector<std::string> objects;
     int version = 0;
-    if (!query(db, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", why,
+    rc = query(db, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", why,
                [&](sqlite3_stmt* s) {
                    objects.push_back(column_text(s, 0));
                    return true;
-               }) ||
-        !query(db, "PRAGMA user_version", why, [&](sqlite3_stmt* s) {
-            version = sqlite3_column_int(s, 0);
-            return true;
-        }))
-        return Attach::bad;
+               });
+    if (rc == SQLITE_OK) rc = query(db, "PRAGMA user_version", why, [&](sqlite3_stmt* s) {
+        version = sqlite3_column_int(s, 0);
+        return true;
+    });
+    if (rc != SQLITE_OK) return rc;
 
     if (objects.empty() && version == 0) {
-        // A brand-new file, or one left by a crash before its schema was committed.
+        // A brand-new file, or one left by a crash before its schema was committed. Read
+        // only, it is simply an empty store.
+        if (!writable) return SQLITE_OK;
         const std::string create = "BEGIN IMMEDIATE;"
                                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
                                    " ival INTEGER, sval TEXT);"
                                    "PRAGMA user_version=" +
                                    std::to_string(kStoreVersion) + ";COMMIT;";
-        if (!exec(db, create, why)) {
+        rc = exec(db, create, why);
+        if (rc != SQLITE_OK) {
             std::string ignored;
             if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK", ignored);
-            return Attach::bad;
+            return rc;
         }
     } else {
         if (version != kStoreVersion) {
             why = "not a preference store (format " + std::to_string(version) + ")";
-            return Attach::bad;
+            return kFormatError;
         }
         if (objects != std::vector<std::string>{"table prefs"}) {
             why = "unexpected tables in preference store";
-            return Attach::bad;
+            return kFormatError;
         }
         std::string columns;
-        if (!query(db, "PRAGMA table_info(prefs)", why, [&](sqlite3_stmt* s) {
-                columns += column_text(s, 1) + ' ' + column_text(s, 2) + ' ' + column_text(s, 3) + ' ' +
-                           column_text(s, 5) + ';';
-                return true;
-            }))
-            return Attach::bad;
+        rc = query(db, "PRAGMA table_info(prefs)", why, [&](sqlite3_stmt* s) {
+            columns += column_text(s, 1) + ' ' + column_text(s, 2) + ' ' + column_text(s, 3) + ' ' +
+                       column_text(s, 5) + ';';
+            return true;
+        });
+        if (rc != SQLITE_OK) return rc;
         if (columns != "key TEXT 1 1;kind INTEGER 1 0;ival INTEGER 0 0;sval TEXT 0 0;") {
             why = "unexpected columns in preference store";
-            return Attach::bad;
+            return kFormatError;
         }
     }
 
     // WAL commits need one fsync; if the mode cannot be switched, the default rollback
     // journal with synchronous=FULL is still durable, so the result is not checked.
     std::string ignored;
-    query(db, "PRAGMA journal_mode=WAL", ignored, [](sqlite3_stmt*) { return true; });
+    if (writable) {
+        query(db, "PRAGMA journal_mode=WAL", ignored, [](sqlite3_stmt*) { return true; });
+        // Reading works in a read-only folder or on a full disk; find out now, with a write
+        // that changes nothing, rather than at the first save. A new store was just written.
+        rc = objects.empty() ? SQLITE_OK
+                             : exec(db, "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(kStoreVersion) +
+                                            "; COMMIT;",
+                                    why);
+        if (rc != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK", ignored);
+            return rc;
+        }
+    }
 
-    const bool rows_ok = query(db, "SELECT key, kind, ival, sval FROM prefs", why, [&](sqlite3_stmt* s) {
+    rc = query(db, "SELECT key, kind, ival, sval FROM prefs", why, [&](sqlite3_stmt* s) {
         const int kind = sqlite3_column_int(s, 1);
         const sqlite3_int64 ival = sqlite3_column_int64(s, 2);
         const bool ok = sqlite3_column_type(s, 0) == SQLITE_TEXT &&
@@ -266,21 +368,21 @@ PreferenceStore::Attach PreferenceStore::load(std::string& why)
                         kind == kKindInt ? Value(static_cast<std::int32_t>(ival)) : Value(column_text(s, 3)));
         return true;
     });
-    if (!rows_ok) return Attach::bad;
+    if (rc != SQLITE_OK || !writable) return rc;
 
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     const char* upsert_sql = "INSERT OR REPLACE INTO prefs(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4)";
-    const bool prepared = sqlite3_prepare_v2(db, upsert_sql, -1, &upsert, nullptr) == SQLITE_OK &&
-                          sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr) == SQLITE_OK;
+    rc = sqlite3_prepare_v2(db, upsert_sql, -1, &upsert, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr);
     upsert_.reset(upsert);
     erase_.reset(erase);
-    if (!prepared) {
-        why = sqlite3_errmsg(db);
-        return Attach::bad;
+    if (rc != SQLITE_OK) {
+        why = describe(db, rc);
+        return rc;
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return Attach::ok;
+    return SQLITE_OK;
 }
 
 void PreferenceStore::detach()
@@ -352,9 +454,25 @@ std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::ent
 
 std::size_t PreferenceStore::unsaved_changes() const { return dirty_.size(); }
 
-void PreferenceStore::save()
+void PreferenceStore::save() { write_pending(false); }
+
+std::string PreferenceStore::save_problem() const
+{
+    if (!read_only_.empty()) return "cannot write '" + path_.string() + "' (" + read_only_ + ")";
+    if (!save_failure_.empty()) return "could not save to '" + path_.string() + "' (" + save_failure_ + ")";
+    return {};
+}
+
+void PreferenceStore::write_pending(bool last)
 {
     if (dirty_.empty()) return;
+    const std::string where = "'" + path_.string() + "'";
+    const std::string lost = std::to_string(dirty_.size()) + " unsaved change" + (dirty_.size() == 1 ? "" : "s");
+    if (!read_only_.empty()) {
+        // Opening said that nothing would be saved; only the loss itself is news.
+        if (last) tell("Preferences not saved: " + where + " cannot be written (" + read_only_ + "); " + lost + " lost");
+        return;
+    }
     if (!db_) {
         dirty_.clear();
         return;
@@ -362,18 +480,24 @@ void PreferenceStore::save()
     std::string why;
     if (write_dirty(why)) {
         dirty_.clear();
+        if (!save_failure_.empty()) tell("Preferences saved to " + where + " again");
+        save_failure_.clear();
         return;
     }
     std::string ignored;
     if (!sqlite3_get_autocommit(db_.get())) exec(db_.get(), "ROLLBACK", ignored);
-    tell("Could not save preferences to '" + path_.string() + "' (" + why + "); will retry on the next save");
+    if (last)
+        tell("Could not save preferences to " + where + " (" + why + "); " + lost + " lost");
+    else if (save_failure_.empty())
+        tell("Could not save preferences to " + where + " (" + why + "); will try again at the next save");
+    save_failure_ = why;
 }
 
 bool PreferenceStore::write_dirty(std::string& why)
 {
     sqlite3* db = db_.get();
     // IMMEDIATE takes the write lock up front, so a busy file fails here, before any work.
-    if (!exec(db, "BEGIN IMMEDIATE", why)) return false;
+    if (exec(db, "BEGIN IMMEDIATE", why) != SQLITE_OK) return false;
     for (const std::string& key : dirty_) {
         const auto it = values_.find(key);
         sqlite3_stmt* stmt = it == values_.end() ? erase_.get() : upsert_.get();
@@ -387,11 +511,11 @@ bool PreferenceStore::write_dirty(std::string& why)
                      bind_text(stmt, 4, std::get<std::string>(it->second)) == SQLITE_OK;
         }
         ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
-        if (!ok) why = sqlite3_errmsg(db);
+        if (!ok) why = describe(db, sqlite3_errcode(db));
         sqlite3_reset(stmt);
         if (!ok) return false;
     }
-    return exec(db, "COMMIT", why);
+    return exec(db, "COMMIT", why) == SQLITE_OK;
 }
 
 }  // namespace tf

@@ -1,5 +1,7 @@
-// One frame of a large scene, and scene loading cost.
+// One frame of a large scene, destroying many objects, and scene loading cost.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/testkit/Probe.h"
@@ -23,6 +25,25 @@ void BM_FrameOf5000Objects(benchmark::State& state) {
     set_current_engine(nullptr);
 }
 BENCHMARK(BM_FrameOf5000Objects)->Unit(benchmark::kMicrosecond);
+
+// Destroying N root objects in one frame: one sweep of the root list, so linear in N (it was a
+// find-and-erase per object, quadratic: 100,000 roots took seconds).
+void BM_DestroyManyRoots(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    Engine engine(TRAILFIRE_TEST_FIXTURES "/core");
+    set_current_engine(&engine);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<SceneObject*> made;
+        for (int i = 0; i < count; ++i) made.push_back(engine.create_object("Item"));
+        state.ResumeTiming();
+        for (SceneObject* o : made) engine.destroy(o);
+        engine.run_frame(1.0f / 60);
+    }
+    state.SetComplexityN(state.range(0));
+    set_current_engine(nullptr);
+}
+BENCHMARK(BM_DestroyManyRoots)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace tf

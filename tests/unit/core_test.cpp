@@ -106,6 +106,31 @@ TEST_F(CoreTest, HandlesEmptyWhenTargetsAreDestroyed) {
     }
 }
 
+// Destroyed objects leave their lists in one sweep at the end of the frame: the survivors keep
+// their order, and the destroyed ones are not found any more, roots and children alike.
+TEST_F(CoreTest, DestroyingManySiblingsKeepsTheOthersInOrder) {
+    SceneObject* parent = engine.create_object("Parent");
+    std::vector<SceneObject*> roots, children;
+    for (int i = 0; i < 6; ++i) {
+        roots.push_back(engine.create_object("R" + std::to_string(i)));
+        children.push_back(engine.create_object("C" + std::to_string(i), parent));
+    }
+    children[3]->add_component<Probe>()->target = roots[5];  // a destroyed child holding a destroyed root
+    for (int i = 0; i < 6; i += 2) engine.destroy(roots[i]);
+    for (int i : {5, 0, 3}) engine.destroy(children[i]);
+    engine.destroy(roots[5]);
+    engine.run_frame(1.0f / 60);
+
+    std::vector<std::string> root_names, child_names;
+    for (const auto& r : engine.roots()) root_names.push_back(r->name);
+    for (const auto& c : parent->children()) child_names.push_back(c->name);
+    EXPECT_EQ(root_names, (std::vector<std::string>{"Parent", "R1", "R3"}));
+    EXPECT_EQ(child_names, (std::vector<std::string>{"C1", "C2", "C4"}));
+    EXPECT_EQ(engine.find_object("R2"), nullptr);
+    EXPECT_EQ(engine.find_object("Parent/C3"), nullptr);
+    EXPECT_EQ(engine.find_object("Parent/C4"), parent->children().back().get());
+}
+
 TEST_F(CoreTest, DestroyedComponentLeavesItsObject) {
     SceneObject* o = engine.create_object("Holder");
     Probe* a = o->add_component<Probe>();

@@ -292,7 +292,7 @@ TEST_F(PreferenceStoreTest, FailedSaveIsReportedAndRetried)
         if (store->unsaved_changes() != 1 || store->get_string("big") != big) _exit(3);
         setrlimit(RLIMIT_FSIZE, &limit);
         store->save();
-        if (notices != 1 || store->unsaved_changes() != 0) _exit(4);
+        if (notices != 2 || store->unsaved_changes() != 0) _exit(4);  // the failure, then that it recovered
         store.reset();
         _exit(0);
     }

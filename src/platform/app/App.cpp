@@ -3,7 +3,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <iostream>
 
 #include "platform/PreferenceStore.h"
 #include "platform/core/Assets.h"
@@ -56,19 +55,27 @@ App::App(AppOptions options) : options_(std::move(options)) {
 App::~App() { shutdown(); }
 
 bool App::start(std::string* error) {
+    // Each failure is told once, here; the callers only pass `error` on.
     auto fail = [&](const std::string& msg) {
-        log::error("{}", msg);
+        log::notice(msg);
         if (error) *error = msg;
         engine_.reset();
+        prefs_.reset();
         return false;
     };
     std::error_code ec;
     std::filesystem::create_directories(options_.data_dir, ec);
-    prefs_ = PreferenceStore::open(options_.data_dir / "prefs.sqlite", [](const std::string& notice) {
-        log::warn("{}", notice);
-        std::cerr << "trailfire: " << notice << "\n";
+    if (ec) return fail("cannot create the data folder '" + options_.data_dir.string() + "': " + ec.message());
+    // The store outlives this call and tells later problems (failed saves) on its own.
+    auto last_notice = std::make_shared<std::string>();
+    prefs_ = PreferenceStore::open(options_.data_dir / "prefs.sqlite", [last_notice](const std::string& notice) {
+        log::notice(notice);
+        *last_notice = notice;
     });
-    if (!prefs_) return fail("cannot open the preference store in " + options_.data_dir.string());
+    if (!prefs_) {
+        if (error) *error = *last_notice;  // already told
+        return false;
+    }
     // Generated textures and sounds made by an earlier run are read back rather than made again.
     set_generated_cache_dir(options_.data_dir / "cache");
 
@@ -121,10 +128,7 @@ void App::shutdown() {
         engine_.reset();  // lifecycle calls for every object
         set_current_engine(nullptr);
     }
-    if (prefs_) {
-        prefs_->save();
-        prefs_.reset();
-    }
+    prefs_.reset();  // saves; a failure is told once, as a loss
     g_config = nullptr;
     g_data_dir = nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/app/Numbers.h"
 #include "platform/core/Log.h"
 
 namespace tf {
@@ -47,11 +48,11 @@ void add_window_options(CLI::App& cli) {
     auto* shot = cli.add_option_function<std::vector<std::string>>(
                         "--screenshot-after",
                         [&w](const std::vector<std::string>& v) {
-                            char* end = nullptr;
-                            double seconds = std::strtod(v[0].c_str(), &end);
-                            if (v[0].empty() || *end != '\0' || !(seconds >= 0.0))
-                                throw CLI::ValidationError("--screenshot-after", "expected SECONDS >= 0, got '" + v[0] + "'");
-                            w.screenshot_after = seconds;
+                            const auto seconds = parse_number(v[0], 0, 86400, false);
+                            if (!seconds)
+                                throw CLI::ValidationError("--screenshot-after",
+                                                           "expected " + number_range(0, 86400, false) + ", got '" + v[0] + "'");
+                            w.screenshot_after = *seconds;
                             if (v.size() > 1) w.screenshot_file = v[1];
                         },
                         "Write a screenshot after SECONDS (to FILE) and exit")
@@ -74,10 +75,7 @@ int run_game(const AppOptions& options) {
     App::install_signal_handlers();
     App app(options);
     std::string why;
-    if (!app.start(&why)) {
-        std::cerr << "trailfire: " << why << "\n";
-        return 1;
-    }
+    if (!app.start(&why)) return 1;  // start() has said why
     int code = 0;
     if (!options.headless && windowed_runner()) {
         code = windowed_runner()(app, window_options());

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/PreferenceStore.h"
+#include "platform/app/Numbers.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Static.h"
@@ -411,11 +413,18 @@ void need(const std::vector<std::string>& a, std::size_t lo, std::size_t hi, con
     if (a.size() < lo || a.size() > hi) fail(std::string("usage: ") + usage);
 }
 
-double number_arg(const std::string& tok, const char* what) {
-    char* end = nullptr;
-    double d = std::strtod(tok.c_str(), &end);
-    if (tok.empty() || *end != '\0' || !std::isfinite(d) || d < 0) fail(std::string(what) + " must be a number >= 0, got '" + tok + "'");
-    return d;
+// A step runs at most this many frames (46 hours at 60 fps): a count beyond is a mistake, and one
+// beyond what the frame counter holds would wrap around, run nothing and pass.
+constexpr double kMaxStepFrames = 1e7;
+
+double number_arg(const std::string& tok, const char* what, double lo, double hi, bool whole = false) {
+    const auto d = parse_number(tok, lo, hi, whole);
+    if (!d) fail(std::string(what) + " must be " + number_range(lo, hi, whole) + ", got '" + tok + "'");
+    return *d;
+}
+
+double seconds_arg(const ScenarioContext& ctx, const std::string& tok, const char* what) {
+    return number_arg(tok, what, 0, std::floor(kMaxStepFrames / ctx.options.fps));
 }
 
 void start_app(ScenarioContext& ctx, const std::string& scene) {
@@ -443,7 +452,7 @@ void builtin_commands() {
     };
     c["seed"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 1, 1, "seed N");
-        ctx.options.seed = static_cast<std::uint32_t>(number_arg(a[0], "the seed"));
+        ctx.options.seed = static_cast<std::uint32_t>(number_arg(a[0], "the seed", 0, 4294967295.0, true));
     };
     c["allow"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         if (a.size() != 1 || a[0] != "errors") fail("usage: allow errors");
@@ -486,11 +495,11 @@ void builtin_commands() {
     };
     c["frames"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 1, 1, "frames N");
-        ctx.run_frames(static_cast<long long>(number_arg(a[0], "the frame count")));
+        ctx.run_frames(static_cast<long long>(number_arg(a[0], "the frame count", 0, kMaxStepFrames, true)));
     };
     c["wait"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 1, 1, "wait SECONDS");
-        ctx.run_frames(std::llround(number_arg(a[0], "the wait") * ctx.options.fps));
+        ctx.run_frames(std::llround(seconds_arg(ctx, a[0], "the wait") * ctx.options.fps));
     };
     c["call"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 1, 2, "call REF.OPERATION [ARG]");
@@ -525,13 +534,19 @@ void builtin_commands() {
             }
             const FieldInfo* f = comp->type().field(field);
             if (!f) fail(comp->class_name() + " has no field '" + field + "'");
-            if (!f->set(*comp, v)) fail(comp->class_name() + "." + field + " is " + f->kind + ", cannot take " + display(v));
+            if (!f->set(*comp, v))
+                fail(comp->class_name() + "." + field + " is " + f->kind + (f->range.empty() ? "" : " " + f->range) +
+                     ", cannot take " + display(v));
             return;
         }
         if (SceneObject* o = owner.object()) {
             if (field == "active") o->set_active(v.number() != 0.0);
             else if (field == "tag" && v.is_text()) o->tag = v.text();
-            else if (field == "layer") o->set_layer(static_cast<int>(v.number()));
+            else if (field == "layer") {
+                if (!(v.is_number() && v.number() >= 0 && v.number() <= 31 && std::floor(v.number()) == v.number()))
+                    fail("the layer must be " + number_range(0, 31, true) + ", got " + display(v));
+                o->set_layer(static_cast<int>(v.number()));
+            }
             else if (field == "position" && std::holds_alternative<glm::vec3>(v.data)) o->set_position(std::get<glm::vec3>(v.data));
             else fail("cannot set '" + field + "' of object '" + o->path() + "'");
             return;
@@ -545,7 +560,7 @@ void builtin_commands() {
     };
     c["timescale"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 1, 1, "timescale VALUE");
-        ctx.engine().time.set_time_scale(static_cast<float>(number_arg(a[0], "the time scale")));
+        ctx.engine().time.set_time_scale(static_cast<float>(number_arg(a[0], "the time scale", 0, 100)));
     };
     c["prefs.set"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 2, 2, "prefs.set KEY VALUE");
@@ -597,7 +612,7 @@ void builtin_commands() {
     c["until"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         Condition cond = split_condition(a);
         double seconds = 60.0;
-        if (cond.extra.size() == 1) seconds = number_arg(cond.extra[0], "the time limit");
+        if (cond.extra.size() == 1) seconds = seconds_arg(ctx, cond.extra[0], "the time limit");
         else if (!cond.extra.empty()) fail("usage: until CONDITION [SECONDS]");
         long long limit = std::llround(seconds * ctx.options.fps);
         std::string actual, last_error;
@@ -726,14 +741,21 @@ void ScenarioRunner::register_subject(const std::string& name, Subject s) { subj
 ScenarioRunner::ScenarioRunner(AppOptions base) : base_(std::move(base)) { builtin_commands(); }
 
 bool ScenarioRunner::run_file(const std::filesystem::path& file, std::string& message) {
-    std::ifstream in(file);
-    if (!in) {
-        message = file.string() + ": cannot read the script";
+    std::string text, why;
+    if (!read_file_limited(file, kMaxScriptBytes, text, why)) {
+        message = file.string() + ": the script " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return run_text(ss.str(), file.string(), file.parent_path(), message);
+    // Failure messages quote the line; raw control bytes would reach the terminal.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7f) {
+            message = file.string() + ": not a scenario script (control byte " + std::to_string(c) + " at offset " +
+                      std::to_string(i) + ")";
+            return false;
+        }
+    }
+    return run_text(text, file.string(), file.parent_path(), message);
 }
 
 bool ScenarioRunner::run_text(const std::string& text, const std::string& label, const std::filesystem::path& dir,

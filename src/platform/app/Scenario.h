@@ -60,6 +60,8 @@ public:
     static void register_command(const std::string& name, Command c);
     static void register_subject(const std::string& name, Subject s);
 
+    static constexpr std::size_t kMaxScriptBytes = 4u << 20;  // scripts are a few KB; this stops /dev/zero
+
     explicit ScenarioRunner(AppOptions base);
     // Runs every script; prints one line per script and "N passed, N failed". Returns the failures.
     int run_files(const std::vector<std::filesystem::path>& files, std::ostream& out);

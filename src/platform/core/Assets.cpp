@@ -1,8 +1,6 @@
 #include "platform/core/Assets.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/FileRead.h"
 #include "platform/core/Reflection.h"
 
 namespace tf {
@@ -55,15 +53,23 @@ nlohmann::json Assets::read_json(const std::string& relative) const {
     std::string why;
     std::filesystem::path full = resolve(relative, &why);
     if (full.empty()) throw SceneError(relative, "/", why);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw SceneError(relative, "/", "cannot open " + full.string());
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!read_file_limited(full, kMaxJsonBytes, text, why)) throw SceneError(relative, "/", full.string() + " " + why);
+    return parse_json(text, relative);
+}
+
+nlohmann::json Assets::parse_json(const std::string& text, const std::string& relative) {
+    // Readers of JSON values (messages quoting a value among them) recurse, so the nesting is
+    // bounded while parsing, before anything walks it.
+    const nlohmann::json::parser_callback_t bounded = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth)
+            throw SceneError(relative, "/", "values are nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        return true;
+    };
     try {
-        return nlohmann::json::parse(ss.str());
+        return nlohmann::json::parse(text, bounded);
     } catch (const nlohmann::json::parse_error& e) {
         // The byte offset is the useful part; turn it into a line and column.
-        std::string text = ss.str();
         std::size_t pos = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
         int line = 1, col = 1;
         for (std::size_t i = 0; i < pos; ++i) {
@@ -75,6 +81,12 @@ nlohmann::json Assets::read_json(const std::string& relative) const {
             }
         }
         throw SceneError(relative, "/", "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is no parse error to the library, and
+        // escaped the catch above: it ended the game.
+        std::string what = e.what();
+        if (const auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+        throw SceneError(relative, "/", "invalid JSON: " + what);
     }
 }
 

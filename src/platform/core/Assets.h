@@ -34,8 +34,13 @@ public:
     // Resolves a path under the assets folder; refuses absolute paths and paths that climb out.
     // Returns an empty path (and sets why) when refused.
     std::filesystem::path resolve(const std::string& relative, std::string* why = nullptr) const;
-    // Reads a JSON file under assets/; throws SceneError naming the file and the parse position.
+    // Reads a JSON file under assets/; throws SceneError naming the file and the parse position,
+    // or the limit a file over kMaxJsonBytes or nested deeper than kMaxJsonDepth breaks.
     nlohmann::json read_json(const std::string& relative) const;
+    // The parsing half of read_json, for text already read (`relative` names it in errors).
+    static nlohmann::json parse_json(const std::string& text, const std::string& relative);
+    static constexpr std::size_t kMaxJsonBytes = 16u << 20;  // fifty times the largest scene
+    static constexpr int kMaxJsonDepth = 256;
     const std::filesystem::path& root() const { return root_; }
 
 private:

@@ -247,24 +247,36 @@ void Engine::destroy_now(SceneObject& o) {
         n->anchor_->object = nullptr;
         n->in_world_ = false;
     }
-    // Unlink now (so lookups stop finding it) and free after the lists that point into it are swept.
-    std::unique_ptr<SceneObject> owned;
-    if (o.parent_) {
-        auto& sib = o.parent_->children_;
-        auto it = std::find_if(sib.begin(), sib.end(), [&](const auto& p) { return p.get() == &o; });
-        if (it != sib.end()) {
-            owned = std::move(*it);
-            sib.erase(it);
-        }
-    } else {
-        auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &o; });
-        if (it != roots_.end()) {
-            owned = std::move(*it);
-            roots_.erase(it);
-        }
+    // Lookups stop finding it now; it leaves its list in unlink_destroyed(), one sweep per list
+    // for the whole batch (a find-and-erase per object made destroying many siblings quadratic).
+    o.detached_ = true;
+    if (!o.parent_) {
+        roots_need_sweep_ = true;
+    } else if (!o.parent_->children_need_sweep_) {
+        o.parent_->children_need_sweep_ = true;
+        parents_to_sweep_.push_back(o.parent_);
     }
     update_list_dirty_ = true;
-    if (owned) graveyard_.push_back(std::move(owned));
+}
+
+void Engine::unlink_destroyed() {
+    // Freed only after the lists that point into them are swept (collect_garbage).
+    auto sweep = [this](std::vector<std::unique_ptr<SceneObject>>& list) {
+        auto keep = list.begin();
+        for (auto& p : list) {
+            if (p->detached_) graveyard_.push_back(std::move(p));
+            else *keep++ = std::move(p);
+        }
+        list.erase(keep, list.end());
+    };
+    // Children first: a parent destroyed in the same batch is still alive in the graveyard.
+    for (SceneObject* parent : parents_to_sweep_) {
+        sweep(parent->children_);
+        parent->children_need_sweep_ = false;
+    }
+    parents_to_sweep_.clear();
+    if (roots_need_sweep_) sweep(roots_);
+    roots_need_sweep_ = false;
 }
 
 void Engine::destroy_component_now(Component& c) {
@@ -288,7 +300,7 @@ SceneObject* Engine::find_object(std::string_view path) const {
     auto slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (const auto& r : roots_) {
-        if (r->name != head) continue;
+        if (r->name != head || r->detached_) continue;
         if (slash == std::string_view::npos) return r.get();
         if (SceneObject* o = r->find_child(path.substr(slash + 1))) return o;
     }
@@ -546,6 +558,7 @@ void Engine::end_of_frame() {
         pending_object_destroys_.clear();
         for (auto& o : objs)
             if (SceneObject* p = o.get()) destroy_now(*p);
+        unlink_destroyed();
     }
     collect_garbage();
 
@@ -616,10 +629,10 @@ bool Engine::load_scene_now(std::string_view name, std::string* error) {
     std::string msg;
     if (scene_index(name) < 0) {
         msg = "scene '" + std::string(name) + "' is not in the build list";
-        log::error("{}", msg);
+        if (!error) log::error("{}", msg);
     } else {
         auto p = std::make_shared<SceneLoadProgress>();
-        perform_scene_load(std::string(name), p);
+        perform_scene_load(std::string(name), p, error == nullptr);
         if (p->failed) msg = last_load_error_;
     }
     g_engine = previous ? previous : this;
@@ -627,7 +640,8 @@ bool Engine::load_scene_now(std::string_view name, std::string* error) {
     return msg.empty();
 }
 
-void Engine::perform_scene_load(const std::string& name, const std::shared_ptr<SceneLoadProgress>& progress) {
+void Engine::perform_scene_load(const std::string& name, const std::shared_ptr<SceneLoadProgress>& progress,
+                                bool log_failure) {
     const SceneEntry& entry = build_[static_cast<std::size_t>(scene_index(name))];
     SceneLoader loader(*this);
     SceneLoader::Result result;
@@ -635,7 +649,7 @@ void Engine::perform_scene_load(const std::string& name, const std::shared_ptr<S
         result = loader.load_scene_file(entry.file);
     } catch (const SceneError& e) {
         last_load_error_ = e.what();
-        log::error("cannot load scene '{}': {}", name, e.what());
+        if (log_failure) log::error("cannot load scene '{}': {}", name, e.what());
         if (progress) progress->failed = progress->done = true;
         return;
     }
@@ -659,6 +673,7 @@ void Engine::unload_all(bool keep_persistent) {
         if (!keep_persistent || !r->persistent_) doomed.emplace_back(r.get());
     for (auto& d : doomed)
         if (SceneObject* o = d.get()) destroy_now(*o);
+    unlink_destroyed();
 }
 
 }  // namespace tf

@@ -120,7 +120,8 @@ public:
     bool load_scene(std::string_view name);
     bool load_scene(int index);
     std::shared_ptr<SceneLoadProgress> load_scene_async(std::string_view name);
-    // Loads at once, outside a frame (start-up and tools). Returns false with the message logged.
+    // Loads at once, outside a frame (start-up and tools). Returns false with the message in
+    // `error` (the caller tells it) or, without one, logged.
     bool load_scene_now(std::string_view name, std::string* error = nullptr);
     const std::string& active_scene_name() const { return active_scene_; }
     int active_scene_index() const { return scene_index(active_scene_); }
@@ -173,9 +174,11 @@ private:
     void activate_component(Component& c);
     void deactivate_component(Component& c);
     void destroy_now(SceneObject& o);
+    void unlink_destroyed();
     void destroy_component_now(Component& c);
     void end_of_frame();
-    void perform_scene_load(const std::string& name, const std::shared_ptr<SceneLoadProgress>& progress);
+    void perform_scene_load(const std::string& name, const std::shared_ptr<SceneLoadProgress>& progress,
+                            bool log_failure = true);
     void unload_all(bool keep_persistent);
     void resume_sequences();
     void run_due_calls();
@@ -196,6 +199,8 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> modules_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;  // unlinked this frame, freed after the sweep
+    std::vector<SceneObject*> parents_to_sweep_;            // have destroyed children still listed
+    bool roots_need_sweep_ = false;                         // destroyed roots are still listed
     std::vector<std::unique_ptr<Component>> dead_components_;
     std::string last_load_error_;
     std::vector<SceneEntry> build_;

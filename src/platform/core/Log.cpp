@@ -1,5 +1,7 @@
 #include "platform/core/Log.h"
 
+#include <cstdio>
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -32,13 +34,30 @@ spdlog::level::level_enum to_spd(Level l) {
 }
 }  // namespace
 
+namespace {
+bool keep(std::string_view line) {
+    State& s = state();
+    if (!s.on) return false;
+    if (s.kept.size() >= max_kept) s.kept.erase(s.kept.begin(), s.kept.begin() + max_kept / 2);
+    s.kept.emplace_back(line);
+    return true;
+}
+}  // namespace
+
 void write(Level level, std::string_view line) {
     State& s = state();
     if (level == Level::error && s.error_watch) s.error_watch(line);
-    if (!s.on) return;
-    if (s.kept.size() >= max_kept) s.kept.erase(s.kept.begin(), s.kept.begin() + max_kept / 2);
-    s.kept.emplace_back(line);
-    if (level >= s.echo) s.logger->log(to_spd(level), "{}", line);
+    if (keep(line) && level >= s.echo) s.logger->log(to_spd(level), "{}", line);
+}
+
+void notice(std::string_view line) {
+    // Printed even while the log is switched off: declining diagnostics must not hide that
+    // progress is not being saved.
+    keep(line);
+    if (Level::warn < state().echo) return;
+    state().logger->flush();
+    std::fprintf(stderr, "trailfire: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
 }
 
 void set_enabled(bool on) { state().on = on; }

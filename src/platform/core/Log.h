@@ -20,6 +20,11 @@ template <class... A> void info(fmt::format_string<A...> f, A&&... a) { write(Le
 template <class... A> void warn(fmt::format_string<A...> f, A&&... a) { write(Level::warn, fmt::format(f, std::forward<A>(a)...)); }
 template <class... A> void error(fmt::format_string<A...> f, A&&... a) { write(Level::error, fmt::format(f, std::forward<A>(a)...)); }
 
+// A message for the person running the game (a store that cannot be written, a scene that
+// does not exist): kept like a warning and printed once as "trailfire: LINE" while the echo
+// shows warnings, instead of the time-stamped echo.
+void notice(std::string_view line);
+
 // App-wide off switch. While off, lines are neither printed nor kept.
 void set_enabled(bool on);
 bool enabled();

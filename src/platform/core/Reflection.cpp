@@ -162,15 +162,18 @@ bool call_operation(Component& c, std::string_view op, const Value& arg, std::st
     bool ok = true;
     switch (info->arg) {
         case ArgKind::none: break;
-        case ArgKind::integer:
-        case ArgKind::number:
+        // Integer operations take an int or smaller; a number that does not fit would convert undefined.
+        case ArgKind::integer: ok = arg.is_bool() || (arg.is_number() && fits<int>(arg.number())); break;
+        case ArgKind::number: ok = arg.is_bool() || (arg.is_number() && fits<float>(arg.number())); break;
         case ArgKind::boolean: ok = arg.is_number() || arg.is_bool(); break;
         case ArgKind::text: ok = arg.is_text(); break;
         case ArgKind::object: ok = arg.is_none() || arg.is_object() || arg.is_component(); break;
     }
     if (!ok) {
         if (why)
-            *why = c.class_name() + "." + std::string(op) + " takes " + arg_kind_name(info->arg) + ", got " + arg.kind_name();
+            *why = c.class_name() + "." + std::string(op) + " takes " + arg_kind_name(info->arg) +
+                   (info->arg == ArgKind::integer ? " " + FieldTraits<int>::range() : std::string()) + ", got " +
+                   (arg.is_number() ? to_display(arg) : arg.kind_name());
         return false;
     }
     if (Engine* e = engine_if_running()) {

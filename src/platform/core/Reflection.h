@@ -10,7 +10,9 @@
 //       TF_OP(Open);                            // void Open(); or one int/float/bool/text/object argument
 //       t.field("open_angle", &Door::angle);    // the explicit form, where the name differs
 //   }
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -115,6 +117,18 @@ struct FieldTraits<bool> {
     }
 };
 
+// Whether a number converts to T without leaving its range (a cast of one that does not fit is
+// undefined). For integers, the fraction is dropped as the cast does.
+template <class T>
+bool fits(double d) {
+    if constexpr (std::is_integral_v<T>) {
+        const double past = std::ldexp(1.0, std::numeric_limits<T>::digits);  // max + 1, exact in a double
+        return d > (std::is_signed_v<T> ? -past - 1.0 : -1.0) && d < past;
+    } else {
+        return !std::isfinite(d) || std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    }
+}
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kind = "int";
@@ -124,9 +138,13 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     }
     static Value get(const T& v) { return Value(static_cast<long long>(v)); }
     static bool set(T& out, const Value& v) {
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !fits<T>(v.number())) return false;
         out = static_cast<T>(v.number());
         return true;
+    }
+    static std::string range() {
+        return "from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
     }
 };
 
@@ -139,7 +157,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
     static Value get(const T& v) { return Value(static_cast<long long>(v)); }
     static bool set(T& out, const Value& v) {
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !fits<int>(v.number())) return false;
         out = static_cast<T>(static_cast<int>(v.number()));
         return true;
     }
@@ -154,7 +172,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
     static Value get(const T& v) { return Value(static_cast<double>(v)); }
     static bool set(T& out, const Value& v) {
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !fits<T>(v.number())) return false;
         out = static_cast<T>(v.number());
         return true;
     }
@@ -311,6 +329,7 @@ template <class H, class CH>
 struct BasicFieldInfo {
     std::string name;
     std::string kind;
+    std::string range;  // for whole numbers, "from MIN to MAX" (what set() takes)
     std::function<void(H, const json&, LoadContext&, const std::string&)> read;
     std::function<Value(CH)> get;
     std::function<bool(H, const Value&)> set;
@@ -333,6 +352,7 @@ BasicFieldInfo<H, CH> describe_field(const char* name, F S::*member) {
     BasicFieldInfo<H, CH> f;
     f.name = name;
     f.kind = Tr::kind;
+    if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) f.range = Tr::range();
     f.read = [member](H h, const json& j, LoadContext& ctx, const std::string& ptr) {
         Tr::read(holder_as<S>(h).*member, j, ctx, ptr);
     };

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Cloner.h"
@@ -166,86 +167,112 @@ class ObjectReader {
 public:
     explicit ObjectReader(FileContext& ctx) : ctx_(ctx) {}
 
-    std::unique_ptr<SceneObject> read(const json& j, const std::string& ptr) {
-        if (!j.is_object()) ctx_.fail(ptr, "expected an object description {...}, got " + json_kind(j));
+    // Reads the object description at `pointer` (a JSON pointer into the file).
+    std::unique_ptr<SceneObject> read(const json& j, const std::string& pointer) {
+        const Step step(at_, pointer);
+        return read(j);
+    }
+
+private:
+    // The pointer of the description being read: one text for the whole walk, grown and cut
+    // back level by level, so a deep file does not keep a pointer per level alive.
+    struct Step {
+        Step(std::string& at, std::string_view suffix) : at(at), keep(at.size()) { at += suffix; }
+        ~Step() { at.resize(keep); }
+        std::string& at;
+        std::size_t keep;
+    };
+
+    std::unique_ptr<SceneObject> read(const json& j) {
+        if (!j.is_object()) ctx_.fail(at_, "expected an object description {...}, got " + json_kind(j));
+        // Each level costs stack in this reader and in every walk of the tree later.
+        if (depth_ == kMaxSceneDepth)
+            ctx_.fail(at_, "objects are nested more than " + std::to_string(kMaxSceneDepth) + " levels deep");
+        ++depth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         std::unique_ptr<SceneObject> o;
         if (j.contains("template")) {
             const json& t = j["template"];
-            if (!t.is_string()) ctx_.fail(ptr + "/template", "expected a template name (text), got " + json_kind(t));
+            if (!t.is_string()) ctx_.fail(at_ + "/template", "expected a template name (text), got " + json_kind(t));
             std::shared_ptr<SceneObject> proto;
             try {
                 proto = ctx_.engine.assets().get<SceneObject>("template", t.get<std::string>());
             } catch (const SceneError& e) {
-                if (e.file.empty()) ctx_.fail(ptr + "/template", e.problem);
+                if (e.file.empty()) ctx_.fail(at_ + "/template", e.problem);
                 throw;
             }
             o = Cloner::clone(*proto);
-            fill(*o, j, ptr, true);
+            fill(*o, j, true);
         } else {
             o = std::make_unique<SceneObject>("Object");
-            fill(*o, j, ptr, false);
+            fill(*o, j, false);
         }
         return o;
     }
 
-private:
-    void fill(SceneObject& o, const json& j, const std::string& ptr, bool merging) {
+    void fill(SceneObject& o, const json& j, bool merging) {
         static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
                                       "children", "template"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) ctx_.fail(ptr + "/" + escape_pointer(it.key()), "unknown key '" + it.key() + "' in an object description");
+            if (!ok) ctx_.fail(at_ + "/" + escape_pointer(it.key()), "unknown key '" + it.key() + "' in an object description");
         }
-        if (j.contains("name")) o.name = text(j["name"], ptr + "/name");
-        if (o.name.find('/') != std::string::npos) ctx_.fail(ptr + "/name", "object names cannot contain '/'");
-        if (j.contains("tag")) o.tag = text(j["tag"], ptr + "/tag");
+        if (j.contains("name")) o.name = text(j["name"], at_ + "/name");
+        if (o.name.find('/') != std::string::npos) ctx_.fail(at_ + "/name", "object names cannot contain '/'");
+        if (j.contains("tag")) o.tag = text(j["tag"], at_ + "/tag");
         if (j.contains("layer")) {
             const json& l = j["layer"];
             if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                ctx_.fail(ptr + "/layer", "expected a layer number from 0 to 31, got " + l.dump());
+                ctx_.fail(at_ + "/layer", "expected a layer number from 0 to 31, got " + l.dump());
             o.set_layer(l.get<int>());
         }
         if (j.contains("active")) {
-            if (!j["active"].is_boolean()) ctx_.fail(ptr + "/active", "expected true or false, got " + json_kind(j["active"]));
+            if (!j["active"].is_boolean()) ctx_.fail(at_ + "/active", "expected true or false, got " + json_kind(j["active"]));
             o.active_self_ = j["active"].get<bool>();
         }
-        if (j.contains("position")) o.local_position = read_vec<3>(j["position"], ctx_, ptr + "/position");
-        if (j.contains("rotation")) FieldTraits<glm::quat>::read(o.local_rotation, j["rotation"], ctx_, ptr + "/rotation");
-        if (j.contains("scale")) o.local_scale = read_vec<3>(j["scale"], ctx_, ptr + "/scale");
+        if (j.contains("position")) o.local_position = read_vec<3>(j["position"], ctx_, at_ + "/position");
+        if (j.contains("rotation")) FieldTraits<glm::quat>::read(o.local_rotation, j["rotation"], ctx_, at_ + "/rotation");
+        if (j.contains("scale")) o.local_scale = read_vec<3>(j["scale"], ctx_, at_ + "/scale");
 
         if (j.contains("components")) {
             const json& cs = j["components"];
-            if (!cs.is_array()) ctx_.fail(ptr + "/components", "expected a list of components, got " + json_kind(cs));
-            for (std::size_t i = 0; i < cs.size(); ++i) read_component(o, cs[i], ptr + "/components/" + std::to_string(i), merging);
+            if (!cs.is_array()) ctx_.fail(at_ + "/components", "expected a list of components, got " + json_kind(cs));
+            for (std::size_t i = 0; i < cs.size(); ++i) {
+                const Step step(at_, "/components/" + std::to_string(i));
+                read_component(o, cs[i], merging);
+            }
         }
         if (j.contains("children")) {
             const json& ch = j["children"];
-            if (!ch.is_array()) ctx_.fail(ptr + "/children", "expected a list of objects, got " + json_kind(ch));
+            if (!ch.is_array()) ctx_.fail(at_ + "/children", "expected a list of objects, got " + json_kind(ch));
             for (std::size_t i = 0; i < ch.size(); ++i) {
-                std::string cptr = ptr + "/children/" + std::to_string(i);
+                const Step step(at_, "/children/" + std::to_string(i));
                 const json& cj = ch[i];
                 if (merging && cj.is_object() && cj.contains("name") && cj["name"].is_string() && !cj.contains("template")) {
                     if (SceneObject* existing = o.find_child(cj["name"].get<std::string>())) {
                         if (existing->parent_ == &o) {
-                            fill(*existing, cj, cptr, true);
+                            fill(*existing, cj, true);
                             continue;
                         }
                     }
                 }
-                auto child = read(cj, cptr);
+                auto child = read(cj);
                 child->parent_ = &o;
                 o.children_.push_back(std::move(child));
             }
         }
     }
 
-    void read_component(SceneObject& o, const json& cj, const std::string& ptr, bool merging) {
-        if (!cj.is_object()) ctx_.fail(ptr, "expected a component {\"type\": ...}, got " + json_kind(cj));
-        if (!cj.contains("type") || !cj["type"].is_string()) ctx_.fail(ptr + "/type", "a component needs \"type\": its class name");
+    void read_component(SceneObject& o, const json& cj, bool merging) {
+        if (!cj.is_object()) ctx_.fail(at_, "expected a component {\"type\": ...}, got " + json_kind(cj));
+        if (!cj.contains("type") || !cj["type"].is_string()) ctx_.fail(at_ + "/type", "a component needs \"type\": its class name");
         std::string cls = cj["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::get().find(cls);
-        if (!type) ctx_.fail(ptr + "/type", "unknown component class '" + cls + "'");
+        if (!type) ctx_.fail(at_ + "/type", "unknown component class '" + cls + "'");
         Component* c = nullptr;
         if (merging) {
             // In a template copy, a component of a class the object already has overrides its fields.
@@ -257,7 +284,7 @@ private:
                 }
         }
         if (!c) {
-            if (!type->make) ctx_.fail(ptr + "/type", "component class '" + cls + "' cannot be created from scene data");
+            if (!type->make) ctx_.fail(at_ + "/type", "component class '" + cls + "' cannot be created from scene data");
             auto made = type->make();
             made->type_ = type;
             made->object_ = &o;
@@ -268,7 +295,7 @@ private:
         }
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             const std::string& key = it.key();
-            std::string fptr = ptr + "/" + escape_pointer(key);
+            std::string fptr = at_ + "/" + escape_pointer(key);
             if (key == "type") continue;
             if (key == "enabled") {
                 if (!it->is_boolean()) ctx_.fail(fptr, "expected true or false, got " + json_kind(*it));
@@ -281,13 +308,15 @@ private:
         }
     }
 
-    std::string text(const json& j, const std::string& ptr) {
-        if (!j.is_string()) ctx_.fail(ptr, "expected a text, got " + json_kind(j));
+    std::string text(const json& j, const std::string& where) {
+        if (!j.is_string()) ctx_.fail(where, "expected a text, got " + json_kind(j));
         return j.get<std::string>();
     }
 
     FileContext& ctx_;
     std::set<const Component*> overridden_;
+    std::string at_;
+    int depth_ = 0;
 };
 
 void SceneLoader::register_section(const std::string& key, Section section) { sections()[key] = std::move(section); }

@@ -14,6 +14,9 @@
 
 namespace tf {
 
+// How deep "children" may nest in one scene file or template (real scenes use a handful).
+constexpr int kMaxSceneDepth = 64;
+
 class Engine;
 class LoadContext;
 

@@ -41,7 +41,7 @@ SceneObject* SceneObject::find_child(std::string_view path) const {
         if (part.empty() || part == ".") continue;
         const SceneObject* next = nullptr;
         for (const auto& c : cur->children_)
-            if (c->name == part) {
+            if (c->name == part && !c->detached_) {
                 next = c.get();
                 break;
             }

@@ -111,6 +111,8 @@ private:
     bool in_world_ = false;
     bool persistent_ = false;
     bool destroy_pending_ = false;
+    bool detached_ = false;             // destroyed; still in its parent's list until the batch ends
+    bool children_need_sweep_ = false;  // a child is detached but still listed
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -101,9 +101,11 @@ void AdSettings::read(const nlohmann::json& j, std::vector<std::string>& problem
     }
     static const char* known[] = {"init_delay", "load_latency", "rewarded_seconds", "interstitial_close_after",
                                   "watch_rewarded", "fill", "cp_units"};
-    for (const auto& [key, v] : j.items())
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known))
             problems.push_back(at + "/" + key + ": unknown setting");
+    }
 }
 
 }  // namespace tf

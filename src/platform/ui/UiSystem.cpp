@@ -29,7 +29,9 @@ void send(Engine& engine, SceneObject& o, const char* moment, F&& call) {
     Ref<SceneObject> keep(&o);
     for (auto [c, h] : handlers_of(o)) {
         if (!keep || c->destroyed()) return;
-        engine.guarded(c, moment, [&] { call(*h); });
+        // A structured binding cannot be captured in C++20 (clang refuses; GCC allows it).
+        auto* handler = h;
+        engine.guarded(c, moment, [&] { call(*handler); });
     }
 }
 

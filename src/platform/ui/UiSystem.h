@@ -54,7 +54,6 @@ private:
     mutable UiLayoutCache layout_;           // hit testing lays out every frame the pointer is in
     Ref<SceneObject> pressed_;               // the object that received the down
     Ref<Component> selected_;
-    bool was_held_ = false;
 };
 
 // The running engine's UI module (nullptr when none runs).

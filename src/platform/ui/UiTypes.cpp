@@ -91,7 +91,7 @@ void NamedEnumTraits<E>::read(E& out, const json& j, LoadContext& ctx, const std
 template <class E>
 bool NamedEnumTraits<E>::set(E& out, const Value& v) {
     if (v.is_text()) return from_name(v.text(), out);
-    if (v.is_number()) {
+    if (v.is_number() && fits<int>(v.number())) {
         int i = static_cast<int>(v.number());
         if (i < 0 || i >= enum_count<E>()) return false;
         out = static_cast<E>(i);

@@ -79,7 +79,7 @@ struct FieldTraits<UnitInterval> {
     }
     static Value get(const UnitInterval& v) { return Value(static_cast<double>(v.get())); }
     static bool set(UnitInterval& out, const Value& v) {
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !fits<float>(v.number())) return false;
         out = static_cast<float>(v.number());
         return true;
     }

@@ -66,6 +66,18 @@ void DevOverlay::record(const OverlayFrame& f) {
 }
 
 void DevOverlay::build(Engine& e) {
+    // Always shown, not a developer overlay: a player must not believe progress is kept when it is not.
+    if (e.prefs) {
+        if (const std::string problem = e.prefs->save_problem(); !problem.empty()) {
+            const std::string line = "Progress is not being saved: " + problem;
+            ImDrawList* draw = ImGui::GetForegroundDrawList();
+            const ImVec2 size = ImGui::CalcTextSize(line.c_str());
+            const ImVec2 at(8, ImGui::GetIO().DisplaySize.y - size.y - 12);
+            draw->AddRectFilled(ImVec2(at.x - 4, at.y - 4), ImVec2(at.x + size.x + 4, at.y + size.y + 4),
+                                IM_COL32(120, 20, 20, 220));
+            draw->AddText(at, IM_COL32(255, 255, 255, 255), line.c_str());
+        }
+    }
     if (stats_visible) build_stats();
     if (inspector_visible) build_inspector(e);
 }

@@ -27,7 +27,7 @@ public:
     bool inspector_visible = false;  // F1
 
     void record(const OverlayFrame& f);
-    // Queues the visible overlays into ImGui for this frame.
+    // Queues the visible overlays into ImGui for this frame, and a banner while progress is not saved.
     void build(Engine& e);
 
 private:

@@ -84,11 +84,10 @@ void GameView::take_screenshot(const std::filesystem::path& file) {
     Picture p = read_framebuffer(window_.size());
     std::string why;
     if (write_png(file, p, &why)) {
-        log::info("screenshot written to {}", file.string());
+        log::debug("screenshot written to {}", file.string());
         std::cout << "trailfire: screenshot " << file.string() << "\n";
     } else {
-        log::error("screenshot failed: {}", why);
-        std::cerr << "trailfire: screenshot failed: " << why << "\n";
+        log::notice("screenshot failed: " + why);
     }
 }
 

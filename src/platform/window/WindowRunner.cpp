@@ -18,8 +18,7 @@ int run_windowed(App& app, const WindowOptions& options) {
     std::string why;
     auto window = Window::open(options, offscreen, &why);
     if (!window) {
-        std::cerr << "trailfire: cannot draw (" << why << "); running headless\n";
-        log::warn("cannot draw ({}); running headless", why);
+        log::notice("cannot draw (" + why + "); running headless");
         return run_headless(app, app.options().frames);
     }
     LoopSettings s;
@@ -39,7 +38,7 @@ int run_windowed(App& app, const WindowOptions& options) {
     app_services().launch_urls = !window->offscreen();
     GameView view(app, *window);
     if (!view.init(&why)) {
-        std::cerr << "trailfire: cannot draw (" << why << "); running headless\n";
+        log::notice("cannot draw (" + why + "); running headless");
         return run_headless(app, app.options().frames);
     }
     view.set_render_scale(options.render_scale);
