@@ -11,7 +11,22 @@ void StuntModeCheckPointHandler::on_create() {
     if (!Instance) Instance = this;
 }
 
+void StuntModeCheckPointHandler::remember(SceneObject& checkpoint) {
+    CheckPointPosition = &checkpoint;
+    remembered_ = &checkpoint;
+    pose_ = {checkpoint.position(), checkpoint.rotation()};
+}
+
+std::optional<Pose> StuntModeCheckPointHandler::respawn_pose() const {
+    SceneObject* c = CheckPointPosition.get();
+    if (!c) return std::nullopt;
+    // Scene data or a script may have pointed the field elsewhere since: then that object's pose.
+    if (remembered_.get() == c) return pose_;
+    return Pose{c->position(), c->rotation()};
+}
+
 TF_COMPONENT(StuntModeCheckPointHandler) {
+    t.field("CheckPointPosition", &StuntModeCheckPointHandler::CheckPointPosition);
     register_static_reset([] {
         StuntModeCheckPointHandler::Instance = nullptr;
     });

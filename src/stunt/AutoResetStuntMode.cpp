@@ -1,0 +1,14 @@
+#include "stunt/AutoResetStuntMode.h"
+
+#include "platform/core/Reflection.h"
+#include "platform/physics/Collider.h"
+
+namespace tf {
+
+void AutoResetStuntMode::on_trigger_enter(Collider& other) {
+    [[maybe_unused]] bool rider = other.object().root()->tag == "Player";
+}
+
+TF_COMPONENT(AutoResetStuntMode) {}
+
+}  // namespace tf

@@ -1,0 +1,33 @@
+#include "stunt/Leve_StuntMod.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "stunt/Rider.h"
+
+namespace tf {
+
+void Leve_StuntMod::on_first_frame() { place_player(); }
+
+void Leve_StuntMod::respwan() {
+    place_player();
+    log::debug("respwan");
+}
+
+bool Leve_StuntMod::place_player() {
+    SceneObject* bike = player.get();
+    SceneObject* spawn = PlayerSpawnPoint.get();
+    if (!bike || !spawn) return false;
+    stunt::respawn(*bike, spawn->position(), spawn->rotation());
+    return true;
+}
+
+Leve_StuntMod* Leve_StuntMod::active() { return engine().find_first<Leve_StuntMod>(); }
+
+TF_COMPONENT(Leve_StuntMod) {
+    t.field("PlayerSpawnPoint", &Leve_StuntMod::PlayerSpawnPoint)
+        .field("player", &Leve_StuntMod::player)
+        .op("respwan", &Leve_StuntMod::respwan);
+}
+
+}  // namespace tf

@@ -1,0 +1,15 @@
+#pragma once
+// Shows an animated track object when the rider passes.
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+namespace tf {
+
+class animation_enabler : public Component {
+public:
+    Ref<SceneObject> animationTrack;
+
+    void on_trigger_enter(Collider& other) override;
+};
+
+}  // namespace tf
