@@ -1,11 +1,8 @@
 #include "stunt/StuntModeCheckPointHandler.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 
 namespace tf {
-
-Ref<StuntModeCheckPointHandler> StuntModeCheckPointHandler::Instance = Ref<StuntModeCheckPointHandler>::labelled("StuntModeCheckPointHandler::Instance");
 
 void StuntModeCheckPointHandler::on_create() {
     if (!Instance) Instance = this;
@@ -27,9 +24,6 @@ std::optional<Pose> StuntModeCheckPointHandler::respawn_pose() const {
 
 TF_COMPONENT(StuntModeCheckPointHandler) {
     t.field("CheckPointPosition", &StuntModeCheckPointHandler::CheckPointPosition);
-    register_static_reset([] {
-        StuntModeCheckPointHandler::Instance = nullptr;
-    });
 }
 
 }  // namespace tf

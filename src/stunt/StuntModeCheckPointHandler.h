@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -19,7 +20,7 @@ struct Pose {
 
 class StuntModeCheckPointHandler : public Component {
 public:
-    static Ref<StuntModeCheckPointHandler> Instance;
+    TF_STATIC(StuntModeCheckPointHandler, Ref<StuntModeCheckPointHandler>, Instance);
 
     Ref<SceneObject> CheckPointPosition;
 
