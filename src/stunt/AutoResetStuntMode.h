@@ -1,7 +1,7 @@
 #pragma once
 // A trigger volume of the stunt tracks that tells the rider apart from anything else entering it,
 // and does nothing either way.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

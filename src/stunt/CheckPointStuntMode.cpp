@@ -2,14 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/looks/Material.h"
-#include "platform/looks/MeshRenderer.h"
-#include "platform/motion/MoveRotate.h"
-#include "platform/physics/ConvexColliders.h"
-#include "platform/services/AppServices.h"
+#include "platform/Game.h"
 #include "stunt/Leve_StuntMod.h"
 #include "stunt/Rider.h"
 #include "stunt/StuntModeCheckPointHandler.h"
@@ -46,9 +39,9 @@ void CheckPointStuntMode::RespawnBike() {
 }
 
 TF_COMPONENT(CheckPointStuntMode) {
-    t.field("CheckPointSound", &CheckPointStuntMode::CheckPointSound)
-        .field("CheckPointCollected", &CheckPointStuntMode::CheckPointCollected)
-        .op("RespawnBike", &CheckPointStuntMode::RespawnBike);
+    TF_FIELD(CheckPointSound);
+    TF_FIELD(CheckPointCollected);
+    TF_OP(RespawnBike);
 }
 
 }  // namespace tf

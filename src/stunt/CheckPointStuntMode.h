@@ -4,7 +4,7 @@
 // material. `RespawnBike` (any checkpoint serves) puts the bike back at the last one reached.
 #include <memory>
 
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,7 @@
 #include "stunt/ConfietieTrigger.h"
 
 #include "flow/ObjectLists.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -10,6 +9,8 @@ void ConfietieTrigger::on_trigger_enter(Collider& other) {
     if (other.object().root()->tag == "Player") set_all_active(Confetie, true);
 }
 
-TF_COMPONENT(ConfietieTrigger) { t.field("Confetie", &ConfietieTrigger::Confetie); }
+TF_COMPONENT(ConfietieTrigger) {
+    TF_FIELD(Confetie);
+}
 
 }  // namespace tf

@@ -2,8 +2,7 @@
 // Shows a set of confetti effects when the rider passes.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

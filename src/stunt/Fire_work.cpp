@@ -1,17 +1,15 @@
 #include "stunt/Fire_work.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 
 // The collider's own object, not its root: the bike's body carries the tag, its parts do not.
 void Fire_work::on_trigger_enter(Collider& other) {
     if (other.object().tag != "Player") return;
-    call_later("First", 0.5f);
-    call_later("Second", 1.0f);
-    call_later("Third", 1.7f);
+    call_later(&Fire_work::First, 0.5f);
+    call_later(&Fire_work::Second, 1.0f);
+    call_later(&Fire_work::Third, 1.7f);
 }
 
 void Fire_work::show_pair(std::size_t first) {
@@ -36,11 +34,11 @@ void Fire_work::Third() {
 }
 
 TF_COMPONENT(Fire_work) {
-    t.field("fireWork1", &Fire_work::fireWork1)
-        .field("confiti", &Fire_work::confiti)
-        .op("First", &Fire_work::First)
-        .op("Second", &Fire_work::Second)
-        .op("Third", &Fire_work::Third);
+    TF_FIELD(fireWork1);
+    TF_FIELD(confiti);
+    TF_OP(First);
+    TF_OP(Second);
+    TF_OP(Third);
 }
 
 }  // namespace tf

@@ -1,8 +1,6 @@
 #include "stunt/Leve_StuntMod.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 #include "stunt/Rider.h"
 
 namespace tf {
@@ -25,9 +23,9 @@ bool Leve_StuntMod::place_player() {
 Leve_StuntMod* Leve_StuntMod::active() { return engine().find_first<Leve_StuntMod>(); }
 
 TF_COMPONENT(Leve_StuntMod) {
-    t.field("PlayerSpawnPoint", &Leve_StuntMod::PlayerSpawnPoint)
-        .field("player", &Leve_StuntMod::player)
-        .op("respwan", &Leve_StuntMod::respwan);
+    TF_FIELD(PlayerSpawnPoint);
+    TF_FIELD(player);
+    TF_OP(respwan);
 }
 
 }  // namespace tf

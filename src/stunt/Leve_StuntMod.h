@@ -1,8 +1,7 @@
 #pragma once
 // A stunt level's start: places the rider's bike at the level's spawn point on the first frame its
 // object is active, and puts it back there when a control of the scene asks (`respwan`).
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

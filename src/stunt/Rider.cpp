@@ -1,9 +1,6 @@
 #include "stunt/Rider.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/Game.h"
 #include "shooting/Player_controller.h"
 #include "stunt/Leve_StuntMod.h"
 

@@ -1,11 +1,6 @@
 #include "stunt/SplineTrigger.h"
 
-#include "platform/bike/MotorbikeController.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/motion/PathFollower.h"
-#include "platform/physics/ConvexColliders.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -58,11 +53,11 @@ Sequence SplineTrigger::ride(Ref<SceneObject> rider) {
 }
 
 TF_COMPONENT(SplineTrigger) {
-    t.field("Cam", &SplineTrigger::Cam)
-        .field("SpiralPath", &SplineTrigger::SpiralPath)
-        .field("bikeControl", &SplineTrigger::bikeControl)
-        .field("Bike", &SplineTrigger::Bike)
-        .op("AssigningPlayer", &SplineTrigger::AssigningPlayer);
+    TF_FIELD(Cam);
+    TF_FIELD(SpiralPath);
+    TF_FIELD(bikeControl);
+    TF_FIELD(Bike);
+    TF_OP(AssigningPlayer);
 }
 
 }  // namespace tf

@@ -2,8 +2,7 @@
 // A rail of a stunt track: a bike entering fast enough is taken out of the rider's hands and
 // carried along a path (a spiral or rail) for 4.5 s under a camera of its own; half a second after
 // the ride the rider has the bike back. Each rail is taken once per level load.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,6 +1,6 @@
 #include "stunt/StuntModeCheckPointHandler.h"
 
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -23,7 +23,7 @@ std::optional<Pose> StuntModeCheckPointHandler::respawn_pose() const {
 }
 
 TF_COMPONENT(StuntModeCheckPointHandler) {
-    t.field("CheckPointPosition", &StuntModeCheckPointHandler::CheckPointPosition);
+    TF_FIELD(CheckPointPosition);
 }
 
 }  // namespace tf

@@ -6,12 +6,7 @@
 #include <string>
 
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
-#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/Game.h"
 #include "shooting/Game_controller.h"
 #include "stunt/Rider.h"
 
@@ -56,11 +51,11 @@ Sequence StuntModeCompleteTrigger::celebration() {
 }
 
 TF_COMPONENT(StuntModeCompleteTrigger) {
-    t.field("LevelNumber", &StuntModeCompleteTrigger::LevelNumber)
-        .field("LevelReward", &StuntModeCompleteTrigger::LevelReward)
-        .field("win_panel", &StuntModeCompleteTrigger::win_panel)
-        .field("Control_canvas", &StuntModeCompleteTrigger::Control_canvas)
-        .field("cinematicCamraStart_for_victory", &StuntModeCompleteTrigger::cinematicCamraStart_for_victory);
+    TF_FIELD(LevelNumber);
+    TF_FIELD(LevelReward);
+    TF_FIELD(win_panel);
+    TF_FIELD(Control_canvas);
+    TF_FIELD(cinematicCamraStart_for_victory);
 }
 
 }  // namespace tf

@@ -2,8 +2,7 @@
 // The finish of a stunt level: the rider entering it is stopped, the riding controls give way to
 // the victory stage and camera, and after a 16 s celebration the win panel shows, the completion
 // is logged and, when this level is the stunt frontier, its reward is paid and the next level opens.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

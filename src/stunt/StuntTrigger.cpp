@@ -1,11 +1,6 @@
 #include "stunt/StuntTrigger.h"
 
-#include "platform/animation/ClipPlayer.h"
-#include "platform/bike/MotorbikeController.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -24,7 +19,7 @@ std::string flip_clip(Flips f) {
     return {};
 }
 
-void StuntTrigger::on_first_frame() { call_later("AssignPlayer", 0.5f); }
+void StuntTrigger::on_first_frame() { call_later(&StuntTrigger::AssignPlayer, 0.5f); }
 
 void StuntTrigger::AssignPlayer() {
     SceneObject* p = player.get();
@@ -61,11 +56,11 @@ void StuntTrigger::resume(SceneObject* rider) {
 void StuntTrigger::on_deactivate() { flipping_ = false; }
 
 TF_COMPONENT(StuntTrigger) {
-    t.field("player", &StuntTrigger::player)
-        .field("playerAnimation", &StuntTrigger::playerAnimation)
-        .field("currentFlip", &StuntTrigger::currentFlip)
-        .field("bikecontrol", &StuntTrigger::bikecontrol)
-        .op("AssignPlayer", &StuntTrigger::AssignPlayer);
+    TF_FIELD(player);
+    TF_FIELD(playerAnimation);
+    TF_FIELD(currentFlip);
+    TF_FIELD(bikecontrol);
+    TF_OP(AssignPlayer);
 }
 
 }  // namespace tf

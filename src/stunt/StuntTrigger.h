@@ -3,8 +3,7 @@
 // control, with the whole game at half speed for one second of game time.
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

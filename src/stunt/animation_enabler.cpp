@@ -1,8 +1,6 @@
 #include "stunt/animation_enabler.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -12,6 +10,8 @@ void animation_enabler::on_trigger_enter(Collider& other) {
     log::debug("Track");
 }
 
-TF_COMPONENT(animation_enabler) { t.field("animationTrack", &animation_enabler::animationTrack); }
+TF_COMPONENT(animation_enabler) {
+    TF_FIELD(animationTrack);
+}
 
 }  // namespace tf

@@ -1,7 +1,6 @@
 #pragma once
 // Shows an animated track object when the rider passes.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

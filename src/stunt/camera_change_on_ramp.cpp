@@ -1,9 +1,6 @@
 #include "stunt/camera_change_on_ramp.h"
 
-#include "platform/bike/BikeCamera.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A ramp zone: the bike camera pulls back and up while the bike is inside, and returns to the
 // riding view when it leaves (the riding view's fixed values, whatever the camera held before).
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 
