@@ -1,0 +1,31 @@
+#include "stunt/Leve_StuntMod.h"
+
+#include "platform/Game.h"
+#include "stunt/Rider.h"
+
+namespace tf {
+
+void Leve_StuntMod::on_first_frame() { place_player(); }
+
+void Leve_StuntMod::respwan() {
+    place_player();
+    log::debug("respwan");
+}
+
+bool Leve_StuntMod::place_player() {
+    SceneObject* bike = player.get();
+    SceneObject* spawn = PlayerSpawnPoint.get();
+    if (!bike || !spawn) return false;
+    stunt::respawn(*bike, spawn->position(), spawn->rotation());
+    return true;
+}
+
+Leve_StuntMod* Leve_StuntMod::active() { return engine().find_first<Leve_StuntMod>(); }
+
+TF_COMPONENT(Leve_StuntMod) {
+    TF_FIELD(PlayerSpawnPoint);
+    TF_FIELD(player);
+    TF_OP(respwan);
+}
+
+}  // namespace tf
