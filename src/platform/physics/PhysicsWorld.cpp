@@ -421,9 +421,14 @@ void PhysicsWorld::unbuild_body(RigidBody& b) {
 
 void PhysicsWorld::build_body(RigidBody& b) {
     glm::vec3 velocity = b.pending_velocity_, angular = b.pending_angular_;
+    // Forces added since the last step belong to the next one, also when the body is rebuilt in
+    // between (a wreck is flung and moved to another layer in one frame).
+    btVector3 force(0, 0, 0), torque(0, 0, 0);
     if (b.body_) {
         velocity = gl(b.body_->getLinearVelocity());
         angular = gl(b.body_->getAngularVelocity());
+        force = b.body_->getTotalForce();
+        torque = b.body_->getTotalTorque();
         world_->removeRigidBody(b.body_.get());
         b.body_.reset();
     }
@@ -484,6 +489,8 @@ void PhysicsWorld::build_body(RigidBody& b) {
     if (!b.isKinematic) {
         b.body_->setLinearVelocity(bt(velocity));
         b.body_->setAngularVelocity(bt(angular));
+        b.body_->applyCentralForce(force);
+        b.body_->applyTorque(torque);
     }
     // Triggers riding on the body must not pair with it.
     for (Collider* c : colliders_)
@@ -787,9 +794,12 @@ void PhysicsWorld::deliver_both(Event e, Collider& a, Collider& b) {
 }
 
 void PhysicsWorld::deliver(Event e, Collider& self, Collider& other, const Contact* contact) {
-    // The collider's own object, and the object holding its body when that is another one.
+    // The collider's own object, and for a solid part of a body on another object that object too.
+    // A trigger volume under a body is a sensor of its own (a detector in front of a bike): what
+    // enters it does not touch the body.
     SceneObject* targets[2] = {&self.object(), nullptr};
-    if (RigidBody* rb = self.attached_body(); rb && &rb->object() != &self.object()) targets[1] = &rb->object();
+    if (RigidBody* rb = self.attached_body(); rb && !self.isTrigger && &rb->object() != &self.object())
+        targets[1] = &rb->object();
     Ref<Collider> keep(other);
     for (SceneObject* o : targets) {
         if (!o || !o->active_in_scene()) continue;
