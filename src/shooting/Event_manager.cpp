@@ -1,0 +1,25 @@
+#include "shooting/Event_manager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "shooting/Enemy_controller.h"
+
+namespace tf {
+
+CarDestroyedEvent Event_manager::carDestroy;
+
+void Event_manager::on_frame() {
+    for (std::size_t i = 0; i < kPolledCars && i < Cars.size(); ++i) {
+        SceneObject* root = Cars[i].get();
+        if (!root || !root->active_in_scene()) continue;
+        Enemy_controller* car = root->get_component_in_children<Enemy_controller>();
+        if (car && car->destroy) carDestroy.raise();
+    }
+}
+
+TF_COMPONENT(Event_manager) {
+    t.field("Cars", &Event_manager::Cars);
+    register_static_reset([] { Event_manager::carDestroy.clear(); });
+}
+
+}  // namespace tf

@@ -1,0 +1,25 @@
+#pragma once
+// The car-destroyed event and its poll: every frame the ten vehicle roots are looked at, and each
+// vehicle whose one-frame `destroy` pulse is up raises the event once.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "shooting/CarDestroyedEvent.h"
+
+namespace tf {
+
+class Event_manager : public Component {
+public:
+    // The subscriber list; its callbacks (`CarDestroy`) take no arguments.
+    using CarDestroy = CarDestroyedEvent::Callback;
+    static CarDestroyedEvent carDestroy;
+
+    std::vector<Ref<SceneObject>> Cars;
+
+    void on_frame() override;
+
+    static constexpr std::size_t kPolledCars = 10;
+};
+
+}  // namespace tf
