@@ -9,9 +9,11 @@
 #include "platform/bike/MotorbikeController.h"
 #include "platform/bike/RiderAnimation.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "shooting/Bullet_Move.h"
 #include "shooting/CBullet_Mover.h"
+#include "shooting/CarRotate.h"
 #include "shooting/Coin.h"
 #include "shooting/Enemy_controller.h"
 #include "shooting/Event_manager.h"
@@ -185,6 +187,43 @@ TEST_F(CombatTest, EnemyMotorbikeTurnsNoWheelsAndGoesLimp) {
     EXPECT_FALSE(engine.find_object("Moto/BikeEnemy/WF")->active_self());
     EXPECT_FALSE(engine.find_object("Moto/BikeEnemy/WB")->active_self());
     EXPECT_EQ(bike->object().tag, "Untagged");
+}
+
+// In the air a held pitch button turns the bike about its own lateral axis and a rising bike is
+// pulled down harder; on the ground, or falling, neither happens.
+TEST_F(CombatTest, AirControlPitchesWhileAirborneAndPullsARisingBikeDown) {
+    load();
+    SceneObject* bike = engine.find_object("Rider");
+    auto* air = bike->get_component<CarRotate>();
+    auto* rb = bike->get_component<RigidBody>();
+    air->speed = 60000.0f;
+    struct After {
+        float vy, pitch;
+    };
+    // A frame without the control takes up what the last run left; then two frames: the first
+    // finds the bike where it was put, the second's step feels the push.
+    auto run = [&](bool on, float rot, glm::vec3 at, float vy) {
+        air->set_enabled(false);
+        frame();
+        bike->set_position(at);
+        bike->set_rotation(glm::quat(1, 0, 0, 0));
+        rb->set_velocity({0, vy, 0});
+        rb->set_angular_velocity({0, 0, 0});
+        air->set_enabled(on);
+        air->Rotate(rot);
+        frame();
+        frame();
+        return After{rb->velocity().y, glm::dot(rb->angular_velocity(), bike->right())};
+    };
+    const glm::vec3 high{0, 30, 0}, ground{0, 0, 0};
+    After free_rise = run(false, 0, high, 5), pulled = run(true, 0, high, 5);
+    EXPECT_NEAR(free_rise.vy - pulled.vy, 0.75f, 0.1f);  // 900000 N x 1/60 s for one 0.01 s step on 200 kg
+    After free_fall = run(false, 0, high, -5), falling = run(true, 0, high, -5);
+    EXPECT_NEAR(free_fall.vy, falling.vy, 1e-3f);
+    After level = run(true, 0, high, -5), pitched = run(true, 1, high, -5);
+    EXPECT_GT(pitched.pitch - level.pitch, 0.02f);
+    After rest = run(true, 0, ground, 0), pressed = run(true, 1, ground, 0);
+    EXPECT_NEAR(pressed.pitch, rest.pitch, 1e-3f);
 }
 
 // A reader that looks every frame sees each destruction pulse exactly once, and hits after the
