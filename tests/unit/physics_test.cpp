@@ -143,6 +143,31 @@ TEST_F(PhysicsTest, FastSmallTriggerPassingThroughAThinTargetEntersIt) {
     EXPECT_EQ(bullet_probe->enters, 1);
 }
 
+// A respawn puts the bike somewhere else without sweeping its sensor through what lies between,
+// and can stop it; a plain move by code is swept as before.
+TEST_F(PhysicsTest, TeleportMovesWithoutASweepAndCanStopTheBodies) {
+    physics().set_gravity({0, 0, 0});
+    SceneObject* gate = box("Gate", {0, 0, 10}, {4, 4, 0.1f}, true);
+    auto* gate_probe = gate->add_component<PhysicsProbe>();
+    SceneObject* bike = engine.create_object("Bike");
+    bike->add_component<BoxCollider>();
+    auto* rb = bike->add_component<RigidBody>();
+    SceneObject* sensor = engine.create_object("Sensor", bike);
+    auto* s = sensor->add_component<SphereCollider>();
+    s->radius = 0.1f;
+    s->isTrigger = true;
+    rb->set_velocity({0, 0, 1});
+    steps(1);
+    physics().teleport(*bike, {0, 0, 20}, glm::quat(1, 0, 0, 0), true);
+    steps(2);
+    EXPECT_EQ(gate_probe->journal, "");
+    EXPECT_NEAR(bike->position().z, 20.0f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().z, 0.0f, 1e-5f);
+    bike->set_position({0, 0, 0});
+    steps(2);
+    EXPECT_EQ(gate_probe->journal, "enter:Sensor leave:Sensor");
+}
+
 TEST_F(PhysicsTest, RayCastDistancesLayersAndFilters) {
     ground();
     SceneObject* ghost = box("Ghost", {0, 3, 0}, {1, 1, 1}, true);

@@ -68,6 +68,7 @@ private:
     glm::mat4 synced_matrix_{0.0f};
     glm::vec3 previous_position_{0.0f};
     bool has_previous_ = false;
+    bool teleported_ = false;  // moved by a teleport since the last step: no sweep from the old place
     bool shape_dirty_ = true;
 };
 

@@ -577,6 +577,7 @@ void PhysicsWorld::sync_transforms() {
         c->previous_position_ = gl(now);
         if (m == c->synced_matrix_) {
             c->has_previous_ = true;
+            c->teleported_ = false;
             continue;
         }
         glm::vec3 s = scale_of(m);
@@ -590,6 +591,24 @@ void PhysicsWorld::sync_transforms() {
         world_->updateSingleAabb(c->own_.get());
         c->synced_matrix_ = m;
         c->has_previous_ = true;
+        if (c->teleported_) c->previous_position_ = gl(c->own_->getWorldTransform().getOrigin());
+        c->teleported_ = false;
+    }
+}
+
+void PhysicsWorld::teleport(SceneObject& o, const glm::vec3& position, const glm::quat& rotation, bool stop) {
+    o.set_position(position);
+    o.set_rotation(rotation);
+    for (Collider* c : o.get_components_in_children<Collider>(true)) c->teleported_ = true;
+    if (!stop) return;
+    for (RigidBody* b : o.get_components_in_children<RigidBody>(true)) {
+        b->set_velocity(glm::vec3(0.0f));
+        b->set_angular_velocity(glm::vec3(0.0f));
+    }
+    // A body above the object carries it: stop that one too.
+    if (RigidBody* b = o.get_component_in_parent<RigidBody>()) {
+        b->set_velocity(glm::vec3(0.0f));
+        b->set_angular_velocity(glm::vec3(0.0f));
     }
 }
 

@@ -66,6 +66,10 @@ public:
                                   std::uint32_t layer_mask = kDefaultRayLayers, const RayOptions& options = {});
     // Brings every body and collider up to date with its object now (queries do this themselves).
     void sync();
+    // Puts an object somewhere else at once (a respawn): its trigger volumes are not swept along
+    // the way, so nothing between the two places is entered; with `stop`, the bodies in its subtree
+    // lose their velocities.
+    void teleport(SceneObject& o, const glm::vec3& position, const glm::quat& rotation, bool stop);
 
     // ---- stepping ----
     void on_fixed_step(float step) override;
