@@ -15,7 +15,7 @@ def pool(root, n, tag, cls):
     for i in range(n):
         name = f"B{i}"
         kids.append({"name": name, "tag": tag, "active": False,
-                     "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.15},
+                     "components": [{"type": "SphereCollider", "is_trigger": True, "radius": 0.15},
                                     {"type": cls, "speed": 1, "bullet": ref(f"{root}/{name}/Visible"),
                                      "explosion": ref(f"{root}/{name}/Impact"), "enableAterTime": 0.2}],
                      "children": [{"name": "Visible"}, {"name": "Impact", "active": False}]})
@@ -49,7 +49,7 @@ def car(i, x, z):
          "children": [
              {"name": "Bar", "components": [{"type": "Image", "fill_amount": 0}]},
              {"name": "Detector", "components": [
-                 {"type": "BoxCollider", "isTrigger": True, "size": [24, 4, 44], "center": [0, 1, 20]},
+                 {"type": "BoxCollider", "is_trigger": True, "size": [24, 4, 44], "center": [0, 1, 20]},
                  {"type": "Player_detecter", "leftBulletPosition": ref(f"{gun}/Muzzle"),
                   "rightBulletPosition": ref(f"{gun}/Muzzle2")}]},
              {"name": "Guns", "children": [{"name": "Gun", "position": [0, 1.6, 0], "components": [
@@ -84,7 +84,7 @@ cars = [(-8, 24), (-4, 28), (0, 34), (4, 28), (8, 24)]
 objects = [
     {"name": "Ground", "tag": "Street", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [600, 1, 600]}]},
     {"name": "Rider", "tag": "Player", "position": [0, 0.2, 0], "components": [
-        {"type": "RigidBody", "mass": 200, "centerOfMass": [0, 0.45, 0]},
+        {"type": "RigidBody", "mass": 200, "center_of_mass": [0, 0.45, 0]},
         {"type": "BoxCollider", "size": [0.35, 0.7, 1.5], "center": [0, 0.45, 0]},
         {"type": "MotorbikeController"},
         {"type": "Player_controller", "healthBar": ref("HUD/Health"), "hitEffect": ref("HUD/Hit"),
@@ -95,7 +95,7 @@ objects = [
         {"name": "Fire", "active": False},
         {"name": "Guns", "children": [rider_gun("GunL", -0.3, "shell_right"), rider_gun("GunR", 0.3, "shell_left")]},
         {"name": "Detector", "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [8, 4, 30], "center": [0, 1, 17]},
+            {"type": "BoxCollider", "is_trigger": True, "size": [8, 4, 30], "center": [0, 1, 17]},
             {"type": "Enemy_detecter", "leftBulletPosition": ref("Rider/Guns/GunL/Muzzle"),
              "rightBulletPosition": ref("Rider/Guns/GunR/Muzzle")}]}]},
     pool("PoolGunL", 8, "bullet", "Bullet_Move"),
