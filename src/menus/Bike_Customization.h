@@ -2,13 +2,14 @@
 // The garage.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class Bike_Customization : public Component {
 public:
-    static Ref<Bike_Customization> Instance;
-    void on_create() override;
+    TF_STATIC(Bike_Customization, Ref<Bike_Customization>, Instance);
+    void on_create() override { Instance = this; }
 };
 
 }  // namespace tf

@@ -2,14 +2,15 @@
 // The shooting-level unlock panel. `once` has no effect.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class Level_Unlock : public Component {
 public:
-    static bool once;
-    static Ref<Level_Unlock> Instance;
-    void on_create() override;
+    TF_STATIC(Level_Unlock, bool, once, true);
+    TF_STATIC(Level_Unlock, Ref<Level_Unlock>, Instance);
+    void on_create() override { Instance = this; }
 };
 
 }  // namespace tf

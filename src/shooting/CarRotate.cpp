@@ -7,8 +7,6 @@
 
 namespace tf {
 
-Ref<CarRotate> CarRotate::instance = Ref<CarRotate>::labelled("CarRotate::instance");
-
 void CarRotate::on_create() {
     if (!instance) instance = this;
 }
@@ -35,7 +33,6 @@ TF_COMPONENT(CarRotate) {
         .field("rcar", &CarRotate::rcar)
         .field("rgbody", &CarRotate::rgbody)
         .op("Rotate", &CarRotate::Rotate);
-    register_static_reset([] { CarRotate::instance = nullptr; });
 }
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 // button turns it about its own lateral axis, and a rising bike is pulled down harder so that
 // jumps come down sooner.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -11,7 +12,7 @@ class RigidBody;
 
 class CarRotate : public Component {
 public:
-    static Ref<CarRotate> instance;
+    TF_STATIC(CarRotate, Ref<CarRotate>, instance);
 
     float speed = 0.1f;
     float rotateangle = 0.0f;

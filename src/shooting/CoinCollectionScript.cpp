@@ -17,8 +17,6 @@
 
 namespace tf {
 
-Ref<CoinCollectionScript> CoinCollectionScript::instance = Ref<CoinCollectionScript>::labelled("CoinCollectionScript::instance");
-
 void CoinCollectionScript::on_first_frame() { collect = true; }
 
 void CoinCollectionScript::on_frame() {
@@ -68,7 +66,6 @@ TF_COMPONENT(CoinCollectionScript) {
         .field("magnit_stop", &CoinCollectionScript::magnit_stop)
         .field("isPositionSaved", &CoinCollectionScript::isPositionSaved)
         .field("CoinCollectSound", &CoinCollectionScript::CoinCollectSound);
-    register_static_reset([] { CoinCollectionScript::instance = nullptr; });
 }
 
 }  // namespace tf

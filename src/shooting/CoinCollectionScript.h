@@ -3,6 +3,7 @@
 // reward to the wallet when the rider touches it. Its `instance` is never assigned.
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -10,7 +11,7 @@ class AudioSource;
 
 class CoinCollectionScript : public Component {
 public:
-    static Ref<CoinCollectionScript> instance;
+    TF_STATIC(CoinCollectionScript, Ref<CoinCollectionScript>, instance);
 
     Ref<SceneObject> collisionEffect;  // template of the pick-up effect
     float coinCollectSpeed = 1.0f;     // pull per frame at 60 frames per second

@@ -6,8 +6,6 @@
 
 namespace tf {
 
-CarDestroyedEvent Event_manager::carDestroy;
-
 void Event_manager::on_frame() {
     for (std::size_t i = 0; i < kPolledCars && i < Cars.size(); ++i) {
         SceneObject* root = Cars[i].get();
@@ -19,7 +17,6 @@ void Event_manager::on_frame() {
 
 TF_COMPONENT(Event_manager) {
     t.field("Cars", &Event_manager::Cars);
-    register_static_reset([] { Event_manager::carDestroy.clear(); });
 }
 
 }  // namespace tf

@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/SceneObject.h"
-#include "shooting/CarDestroyedEvent.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class Event_manager : public Component {
 public:
-    // The subscriber list; its callbacks (`CarDestroy`) take no arguments.
-    using CarDestroy = CarDestroyedEvent::Callback;
-    static CarDestroyedEvent carDestroy;
+    // The car-destroyed event; its subscribers' callbacks (`CarDestroy`) take no arguments.
+    using CarDestroy = Event<>::Handler;
+    TF_STATIC(Event_manager, Event<>, carDestroy);
 
     std::vector<Ref<SceneObject>> Cars;
 

@@ -15,8 +15,6 @@
 
 namespace tf {
 
-Ref<Player_controller> Player_controller::Instance = Ref<Player_controller>::labelled("Player_controller::Instance");
-
 namespace {
 constexpr float kFireFrom = 0.7f;
 constexpr float kDeadOverlay = 150.0f;
@@ -114,7 +112,6 @@ TF_COMPONENT(Player_controller) {
         .field("rb", &Player_controller::rb)
         .op("Hide_Blood_vfx", &Player_controller::Hide_Blood_vfx)
         .op("slow_down_Bike_speed", &Player_controller::slow_down_Bike_speed);
-    register_static_reset([] { Player_controller::Instance = nullptr; });
 }
 
 }  // namespace tf

@@ -4,6 +4,7 @@
 // the marker flags when the bike rides through the wave markers and the finish line.
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -14,7 +15,7 @@ class Enemy_detecter;
 
 class Player_controller : public Component {
 public:
-    static Ref<Player_controller> Instance;
+    TF_STATIC(Player_controller, Ref<Player_controller>, Instance);
 
     bool reachBool = false;
     bool reachBool2 = false;

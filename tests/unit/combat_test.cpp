@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(CombatTest, EventCallsSubscribersInOrderAndUnsubscribeRemovesTheLastEqualOne) {
-    CarDestroyedEvent& e = Event_manager::carDestroy;
+    auto& e = Event_manager::carDestroy;
     e.raise();  // no subscriber: nothing happens
     KillCounter* a = counter("A");
     KillCounter* b = counter("B");
@@ -100,7 +100,7 @@ TEST_F(CombatTest, EventCallsSubscribersInOrderAndUnsubscribeRemovesTheLastEqual
 }
 
 TEST_F(CombatTest, ChangesDuringARaiseCountFromTheNextRaise) {
-    CarDestroyedEvent& e = Event_manager::carDestroy;
+    auto& e = Event_manager::carDestroy;
     KillCounter* a = counter("A");
     KillCounter* late = counter("Late");
     KillCounter* leaver = counter("Leaver");
