@@ -1,8 +1,7 @@
 #pragma once
 // The main menu of the menu scene. `val` picks the panel the menu opens on entry (0 main panel, 1 mode selection, 2 shooting-level selection); level scenes write it just before returning.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
-#include "platform/core/Component.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #include "shooting/Auto_Shoot.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One gun of the rider's bike: fires pooled bullets by itself while the target detector sees a
 // target (or while "q" is held), spins its barrel, shows its flash and switches its sound on.
-#include "platform/audio/AudioSource.h"
+#include "platform/Game.h"
 #include "shooting/Enemy_detecter.h"
 #include "shooting/GunPool.h"
 

@@ -1,6 +1,6 @@
 #include "shooting/Auto_shoot_enemy.h"
 
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

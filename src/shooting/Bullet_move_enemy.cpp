@@ -1,7 +1,6 @@
 #include "shooting/Bullet_move_enemy.h"
 
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 

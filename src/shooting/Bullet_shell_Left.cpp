@@ -1,6 +1,6 @@
 #include "shooting/Bullet_shell_Left.h"
 
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A free bullet (the victory salvo): flies forward and is gone 1 s after its first frame.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,9 +1,6 @@
 #include "shooting/CarRotate.h"
 
-#include "platform/bike/MotorbikeController.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -2,8 +2,7 @@
 // The in-air pitch control of the riding bike: while the bike is off the ground a held pitch
 // button turns it about its own lateral axis, and a rising bike is pulled down harder so that
 // jumps come down sooner.
-#include "platform/core/Component.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

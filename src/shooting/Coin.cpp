@@ -1,8 +1,6 @@
 #include "shooting/Coin.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 #include "shooting/Enemy_detecter.h"
 #include "shooting/Shown.h"
 

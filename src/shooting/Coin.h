@@ -1,8 +1,7 @@
 #pragma once
 // A crate: breaks at the first bullet of the rider's, leaves the targets, raises the one-frame
 // `isDestroyed` pulse and is gone 3 s later.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

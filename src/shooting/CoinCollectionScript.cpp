@@ -3,14 +3,7 @@
 #include <string>
 
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/bike/BikeCamera.h"
-#include "platform/bike/MotorbikeController.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
-#include "platform/ui/Text.h"
+#include "platform/Game.h"
 #include "shooting/CoinWallet.h"
 #include "shooting/Game_controller.h"
 #include "shooting/PooledBullet.h"

@@ -1,9 +1,7 @@
 #pragma once
 // A collectible coin: spins in place, is pulled towards the rider within 8 units, and adds its
 // reward to the wallet when the rider touches it. Its `instance` is never assigned.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

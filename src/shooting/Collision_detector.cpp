@@ -1,8 +1,6 @@
 #include "shooting/Collision_detector.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A development aid: writes the name of every object it physically touches to the debug log.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -4,8 +4,7 @@
 // (untagged, layer 8), raises the one-frame `destroy` pulse and is hidden 3 s later.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,7 @@
 #pragma once
 // The rider's target detector: a trigger volume in front of the bike. An enemy vehicle, barrel or
 // crate inside sets `fire`, which the bike's guns follow, and turns the two muzzles towards it.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #include "shooting/Event_manager.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 #include "shooting/Enemy_controller.h"
 
 namespace tf {

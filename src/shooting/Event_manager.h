@@ -3,10 +3,7 @@
 // vehicle whose one-frame `destroy` pulse is up raises the event once.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Event.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #include "shooting/GunPool.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 #include "shooting/PooledBullet.h"
 
 namespace tf {

@@ -7,8 +7,7 @@
 // off (bullets already fired then stay out).
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,6 @@
 #include "shooting/Hardals.h"
 
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 #include "shooting/Enemy_detecter.h"
 #include "shooting/Shown.h"
 

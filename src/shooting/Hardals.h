@@ -1,8 +1,7 @@
 #pragma once
 // An explosive barrel: five of the rider's bullets fill its bar; then it explodes, leaves the
 // targets, raises the one-frame `isDestroyed` pulse and is gone a second later.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

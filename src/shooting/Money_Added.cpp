@@ -3,11 +3,7 @@
 #include <string>
 
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/ui/Text.h"
+#include "platform/Game.h"
 #include "shooting/CoinWallet.h"
 #include "shooting/Game_controller.h"
 

@@ -2,7 +2,7 @@
 // The coin booking of a result panel: on the panel's first frame the level's coins go into the
 // wallet; on the completion panel (named "Complete") also the level's reward, and the next
 // level opens.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -2,7 +2,7 @@
 // Turning a gun muzzle towards a target, for the rider's and the enemies' detectors.
 #include <glm/glm.hpp>
 
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,9 +1,7 @@
 #include "shooting/MyEnemySpawner.h"
 
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #pragma once
 // Shows the level's kick control, except on the level with "SelectedLevel" 0.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

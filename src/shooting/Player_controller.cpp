@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/bike/MotorbikeController.h"
-#include "platform/bike/RiderAnimation.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 #include "shooting/Enemy_detecter.h"
 #include "shooting/Shown.h"
 #include "shooting/Game_controller.h"

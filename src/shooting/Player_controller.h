@@ -2,9 +2,7 @@
 // The rider: keeps the damage on a bar, flashes the hit overlay at every enemy bullet, shows the
 // fire effect from 70 % damage on, runs the death sequence once when the bar is full, and raises
 // the marker flags when the bike rides through the wave markers and the finish line.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

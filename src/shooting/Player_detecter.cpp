@@ -1,7 +1,6 @@
 #include "shooting/Player_detecter.h"
 
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 #include "shooting/MuzzleAim.h"
 
 namespace tf {

@@ -1,8 +1,7 @@
 #pragma once
 // An enemy vehicle's detector of the rider: while the rider is inside its volume, `fire` is set
 // and the vehicle's two muzzles aim at the rider.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,6 @@
 #include "shooting/PooledBullet.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 

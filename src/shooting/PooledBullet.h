@@ -2,8 +2,7 @@
 // What the rider's and the enemies' pooled bullets share: straight flight along the bullet's own
 // forward axis while its visible part is shown, and the impact (visible part hidden, impact effect
 // shown for a while). The two sides differ only in what they hit.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #include "shooting/Ramp_Hardals.h"
 
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 
 namespace tf {
 

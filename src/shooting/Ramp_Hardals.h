@@ -1,7 +1,6 @@
 #pragma once
 // Moves an obstacle to a set place when the rider passes through this volume.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

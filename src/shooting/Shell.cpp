@@ -1,6 +1,6 @@
 #include "shooting/Shell.h"
 
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

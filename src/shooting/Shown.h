@@ -1,6 +1,6 @@
 #pragma once
 // Showing or hiding a referenced object that may be absent from the scene.
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,6 @@
 #include "shooting/SpentShell.h"
 
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,7 @@
 #pragma once
 // A spent shell thrown up and to one side of the world, then gone 2 s later. The two shell kinds
 // differ only in the side.
-#include "platform/core/Component.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A marker component without behaviour; scenes attach it to failure objects.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,9 +1,6 @@
 #include "shooting/fail_Scipt.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/physics/Collider.h"
+#include "platform/Game.h"
 #include "shooting/Shown.h"
 
 namespace tf {

@@ -1,8 +1,7 @@
 #pragma once
 // A failure zone: the rider entering it sees the failure panel and the game freezes. It does not
 // go through the level controller's "fail" command.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 
