@@ -119,11 +119,16 @@ TEST_F(BikeTest, SwitchedOffNoRiderInputReachesTheBike) {
     m->set_enabled(true);
     seconds(2.0f);
     EXPECT_GT(m->speed, 40.0f);
-    // Touch mode ignores the keys and takes the buttons' values.
+    // Touch mode takes the buttons' values and still the keys, so it can be ridden from a desktop.
     m->SetControlMode(2);
     float fast = m->speed;
+    seconds(1.0f);
+    EXPECT_GT(m->speed, fast);
+    engine.input.set_key("up", false);
+    fast = m->speed;
     seconds(2.0f);
     EXPECT_LT(m->speed, fast);
+    fast = m->speed;
     m->SetThrottle(1.0f);
     seconds(2.0f);
     EXPECT_GT(m->speed, fast);

@@ -61,7 +61,8 @@ TEST_F(PhysicsTest, TriggerEnterStayLeaveReachBothSidesInOrder) {
     EXPECT_EQ(mover_probe->journal, "enter:Wall leave:Wall");
 }
 
-TEST_F(PhysicsTest, BodyHolderHearsItsChildTriggersAndSolidsWithoutBodyStaySilent) {
+// A trigger under a body is a sensor of its own: the body's object does not hear it.
+TEST_F(PhysicsTest, ChildTriggersReportToTheirOwnObjectAndSolidsWithoutBodyStaySilent) {
     ground();
     SceneObject* bike = engine.create_object("Bike");
     bike->set_position({0, 3, 0});
@@ -80,7 +81,7 @@ TEST_F(PhysicsTest, BodyHolderHearsItsChildTriggersAndSolidsWithoutBodyStaySilen
     auto* rock_probe = rock->add_component<PhysicsProbe>();
     steps(3);
     EXPECT_EQ(sensor_probe->journal, "enter:Target");
-    EXPECT_EQ(holder_probe->journal, "enter:Target");
+    EXPECT_EQ(holder_probe->journal, "");
     EXPECT_EQ(target_probe->journal, "enter:Sensor");
     EXPECT_EQ(rock_probe->journal, "");
     EXPECT_EQ(sensor_probe->stays, 3);
@@ -266,6 +267,13 @@ TEST_F(PhysicsTest, DynamicBodiesMoveTheirObjectsAndForcesFollowTheirModes) {
     EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f);
     steps(1);  // a plain force lasts one step only
     EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f);
+    // A force added in the frame the body changes layer (and is rebuilt) still acts.
+    rb->add_force({0, 0, 200}, ForceMode::force);
+    o->set_layer(8);
+    steps(1);
+    EXPECT_NEAR(rb->velocity().z, 2.0f, 1e-3f);
+    o->set_layer(0);
+    rb->set_velocity({0, 0, 1});
     rb->add_force({4, 0, 0}, ForceMode::impulse);
     EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-3f);
     o->set_euler_angles({0, 90, 0});

@@ -84,15 +84,17 @@ void MotorbikeController::detach() {
 }
 
 void MotorbikeController::read_keys() {
-    if (controlMode == 2) {
-        throttle_ = touch_throttle_;
-        brake_ = touch_brake_;
-        steer_ = touch_steer_;
-        lean_ = touch_lean_;
-        return;
-    }
     // Keyboard and gamepad come through the one control mapping the game uses everywhere.
     BikeControls c = bike_input().read(engine().input);
+    if (controlMode == 2) {
+        // Touch control takes the on-screen buttons, and the keyboard and gamepad still work, so
+        // a bike in touch mode can be ridden from a desktop; a held button wins over the keys.
+        throttle_ = std::max(touch_throttle_, c.throttle);
+        brake_ = std::max(touch_brake_, c.brake);
+        steer_ = touch_steer_ != 0.0f ? touch_steer_ : c.steer;
+        lean_ = touch_lean_ != 0.0f ? touch_lean_ : c.lean;
+        return;
+    }
     throttle_ = c.throttle;
     brake_ = c.brake;
     steer_ = c.steer;

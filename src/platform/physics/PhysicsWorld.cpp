@@ -103,9 +103,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 // Every collider a sphere meets on its way from one point to another.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self;
-    std::vector<Collider*> hits;
+    std::vector<Collider*>& hits;
 
-    explicit SweepCallback(const btCollisionObject* s) : self(s) {
+    SweepCallback(const btCollisionObject* s, std::vector<Collider*>& out) : self(s), hits(out) {
+        hits.clear();
         m_collisionFilterGroup = s->getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = s->getBroadphaseHandle()->m_collisionFilterMask;
     }
@@ -421,9 +422,14 @@ void PhysicsWorld::unbuild_body(RigidBody& b) {
 
 void PhysicsWorld::build_body(RigidBody& b) {
     glm::vec3 velocity = b.pending_velocity_, angular = b.pending_angular_;
+    // Forces added since the last step belong to the next one, also when the body is rebuilt in
+    // between (a wreck is flung and moved to another layer in one frame).
+    btVector3 force(0, 0, 0), torque(0, 0, 0);
     if (b.body_) {
         velocity = gl(b.body_->getLinearVelocity());
         angular = gl(b.body_->getAngularVelocity());
+        force = b.body_->getTotalForce();
+        torque = b.body_->getTotalTorque();
         world_->removeRigidBody(b.body_.get());
         b.body_.reset();
     }
@@ -484,6 +490,8 @@ void PhysicsWorld::build_body(RigidBody& b) {
     if (!b.isKinematic) {
         b.body_->setLinearVelocity(bt(velocity));
         b.body_->setAngularVelocity(bt(angular));
+        b.body_->applyCentralForce(force);
+        b.body_->applyTorque(torque);
     }
     // Triggers riding on the body must not pair with it.
     for (Collider* c : colliders_)
@@ -693,7 +701,7 @@ void PhysicsWorld::sweep_fast_triggers(std::vector<std::pair<Collider*, Collider
         // A step shorter than the volume's own thickness cannot skip anything.
         if ((now - before).length() <= radius) continue;
         btSphereShape probe(radius);
-        SweepCallback cb(c->own_.get());
+        SweepCallback cb(c->own_.get(), sweep_hits_);
         world_->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), before),
                                 btTransform(btQuaternion::getIdentity(), now), cb);
         for (Collider* h : cb.hits)
@@ -719,20 +727,24 @@ void PhysicsWorld::on_fixed_step(float step) {
     ++steps_;
     write_back();
 
-    std::vector<std::pair<Collider*, Collider*>> touching;
-    std::vector<std::tuple<Collider*, Collider*, glm::vec3, glm::vec3>> contacts;
+    std::vector<std::pair<Collider*, Collider*>>& touching = touching_;
+    std::vector<std::tuple<Collider*, Collider*, glm::vec3, glm::vec3>>& contacts = contacts_;
+    touching.clear();
+    contacts.clear();
     collect_pairs(touching, contacts);
     sweep_fast_triggers(touching);
 
     auto key_of = [](const Collider* a, const Collider* b) {
         return a->id() < b->id() ? PairKey{a->id(), b->id()} : PairKey{b->id(), a->id()};
     };
-    struct Pending {
-        PairKey key;
-        Ref<Collider> a, b;
-        glm::vec3 point{0.0f}, normal{0.0f};
-    };
-    std::vector<Pending> enters, stays, leaves, touches;
+    std::vector<Pending>& enters = enters_;
+    std::vector<Pending>& stays = stays_;
+    std::vector<Pending>& leaves = leaves_;
+    std::vector<Pending>& touches = touches_;
+    enters.clear();
+    stays.clear();
+    leaves.clear();
+    touches.clear();
     for (auto& [a, b] : touching) {
         PairKey k = key_of(a, b);
         auto [it, added] = pairs_.try_emplace(k);
@@ -806,13 +818,26 @@ void PhysicsWorld::deliver_both(Event e, Collider& a, Collider& b) {
 }
 
 void PhysicsWorld::deliver(Event e, Collider& self, Collider& other, const Contact* contact) {
-    // The collider's own object, and the object holding its body when that is another one.
+    // The collider's own object, and for a solid part of a body on another object that object too.
+    // A trigger volume under a body is a sensor of its own (a detector in front of a bike): what
+    // enters it does not touch the body.
     SceneObject* targets[2] = {&self.object(), nullptr};
-    if (RigidBody* rb = self.attached_body(); rb && &rb->object() != &self.object()) targets[1] = &rb->object();
+    if (RigidBody* rb = self.attached_body(); rb && !self.isTrigger && &rb->object() != &self.object())
+        targets[1] = &rb->object();
     Ref<Collider> keep(other);
+    if (receivers_.size() <= deliver_depth_) receivers_.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    std::vector<Ref<Component>>& receivers = *receivers_[deliver_depth_];
+    struct Depth {
+        std::size_t& d;
+        std::vector<Ref<Component>>& list;
+        ~Depth() {
+            list.clear();
+            --d;
+        }
+    } depth{++deliver_depth_, receivers};
     for (SceneObject* o : targets) {
         if (!o || !o->active_in_scene()) continue;
-        std::vector<Ref<Component>> receivers;
+        receivers.clear();
         for (const auto& c : o->components()) receivers.emplace_back(c.get());
         for (auto& r : receivers) {
             Component* c = r.get();

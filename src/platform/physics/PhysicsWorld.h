@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -109,6 +111,11 @@ private:
         std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.lo * 1000003u ^ k.hi); }
     };
     enum class Event { enter, stay, leave, contact };
+    struct Pending {
+        PairKey key;
+        Ref<Collider> a, b;
+        glm::vec3 point{0.0f}, normal{0.0f};
+    };
 
     void read_config_once();
     void sync_structure();
@@ -145,6 +152,15 @@ private:
         std::function<void(float)> fn;
     };
     std::vector<Hook> hooks_;
+    // Per-step work lists, kept so that a steady step allocates nothing.
+    std::vector<std::pair<Collider*, Collider*>> touching_;
+    std::vector<std::tuple<Collider*, Collider*, glm::vec3, glm::vec3>> contacts_;
+    std::vector<Pending> enters_, stays_, leaves_, touches_;
+    std::vector<Collider*> sweep_hits_;
+    // The receivers of each delivery, one list per nesting level (a call that switches a collider
+    // off delivers its leaves from inside another delivery).
+    std::vector<std::unique_ptr<std::vector<Ref<Component>>>> receivers_;
+    std::size_t deliver_depth_ = 0;
 };
 
 // The running engine's physics. Throws when no engine runs.

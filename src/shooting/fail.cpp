@@ -1,0 +1,9 @@
+#include "shooting/fail.h"
+
+#include "platform/Game.h"
+
+namespace tf {
+
+TF_COMPONENT(fail) {}
+
+}  // namespace tf
