@@ -1,25 +1,408 @@
 #include "menus/Main_Menu_Manager.h"
 
-#include "platform/core/Engine.h"
+#include <array>
+#include <cstdio>
+
+#include "foundation/AdsManagerWrapper.h"
+#include "foundation/PrefKeys.h"
+#include "menus/Bike_Customization.h"
+#include "menus/Coins.h"
+#include "menus/Level_Unlock.h"
+#include "platform/PreferenceStore.h"
 #include "platform/app/Scenario.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/looks/AssetField.h"
+#include "platform/services/AppServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace tf {
 
 int Main_Menu_Manager::val = 0;
 Ref<Main_Menu_Manager> Main_Menu_Manager::Instance = Ref<Main_Menu_Manager>::labelled("Main_Menu_Manager::Instance");
 
+namespace {
+
+void show(const Ref<SceneObject>& o, bool on) {
+    if (o) o->set_active(on);
+}
+
+// A command, the steps it runs and whether the click sound follows them.
+struct MenuCommand {
+    std::string_view name;
+    void (Main_Menu_Manager::*steps)();
+    bool click;
+};
+
+template <std::size_t N>
+const MenuCommand* find_command(const std::array<MenuCommand, N>& table, std::string_view s) {
+    for (const MenuCommand& c : table)
+        if (c.name == s) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
 void Main_Menu_Manager::on_create() { Instance = this; }
+
+void Main_Menu_Manager::on_activate() { engine().time.set_time_scale(1.0f); }
+
+// ---------------------------------------------------------------- entry and every frame
+
+void Main_Menu_Manager::on_first_frame() {
+    log::debug("Main_Menu_Manager: entry panel {}", val);
+    // Only the chosen panel is switched on: the others keep what the scene gives them.
+    if (val == 2) show(levelSelectionPanel, true);
+    else if (val == 1) show(ModeSelection, true);
+    else if (val == 0) show(mainPanel, true);
+    top_banner();
+    show(lodingPanel, false);
+    apply_unlock_everything_rule();
+    if (prefs().get_int(keys::adsbuyed) == 1) show(unlockAds, false);
+    // "nextlevel" (which nothing sets to 1 today) opens the level list once; "testing" is cleared.
+    if (prefs().get_int(keys::nextlevel) == 1) {
+        show(levelSelectionPanel, true);
+        prefs().set_int(keys::nextlevel, 0);
+    }
+    prefs().set_int(keys::testing, 0);
+}
+
+void Main_Menu_Manager::on_frame() {
+    const std::string coins = std::to_string(prefs().get_int(keys::TotalCoins));
+    for (const Ref<Text>* label : {&totalCoinText1, &totalCoinText2, &totalCoinText3})
+        if (*label) (*label)->text = coins;
+}
+
+// ---------------------------------------------------------------- helpers
+
+AdsManagerWrapper* Main_Menu_Manager::ads_allowed() {
+    if (prefs().get_int(keys::removeads) != 0) return nullptr;
+    return AdsManagerWrapper::Instance.get();
+}
+
+void Main_Menu_Manager::top_banner() {
+    if (AdsManagerWrapper* ads = ads_allowed()) ads->ShowBanner(ad_position::top, AdSize::smart_banner);
+}
+
+void Main_Menu_Manager::apply_unlock_everything_rule() {
+    bool all_taken = prefs().get_int(keys::bikebuyed) != 0 && prefs().get_int(keys::levelbuyed) != 0;
+    show(unlockEveryThing, prefs().get_int(keys::inapp) == 1 && !all_taken);
+}
+
+void Main_Menu_Manager::click() {
+    if (clickEffect) clickEffect->Play();
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+using M = Main_Menu_Manager;
+// Main_menu's commands, compared exactly (case and spaces count).
+constexpr std::array<MenuCommand, 17> menu_commands{{
+    {"shop", &M::cmd_shop, true},
+    {"closeshop", &M::cmd_closeshop, true},
+    {"garage", &M::cmd_nothing, true},
+    {"LSDB", &M::cmd_banner_only, true},
+    {"LSDBclose", &M::cmd_banner_only, true},
+    {"bikeselection", &M::cmd_bikeselection, true},
+    {"backtomain", &M::cmd_backtomain, true},
+    {"levelselection", &M::cmd_levelselection, true},
+    {"backtolevelselection", &M::cmd_backtolevelselection, true},
+    {"loading", &M::cmd_loading, false},  // clicks within its steps
+    {"setting", &M::cmd_setting, true},
+    {"closesetting", &M::cmd_closesetting, true},
+    {"exit", &M::cmd_exit, true},
+    {"yes", &M::cmd_yes, true},
+    {"no", &M::cmd_no, true},
+    {"rateus", &M::cmd_rateus, true},
+    {"moregames", &M::cmd_moregames, true},
+}};
+}  // namespace
+
+bool Main_Menu_Manager::run_menu_command(std::string_view s) {
+    const MenuCommand* c = find_command(menu_commands, s);
+    if (!c) return false;
+    (this->*(c->steps))();
+    if (c->click) click();
+    return true;
+}
+
+void Main_Menu_Manager::Main_menu(std::string s) { run_menu_command(s); }
+
+void Main_Menu_Manager::cmd_shop() {
+    top_banner();
+    if (prefs().get_int(keys::inapp) == 1) show(unlockCoins, true);
+    show(shopPanel, true);
+}
+
+void Main_Menu_Manager::cmd_closeshop() {
+    top_banner();
+    show(shopPanel, false);
+}
+
+void Main_Menu_Manager::cmd_banner_only() { top_banner(); }
+
+void Main_Menu_Manager::cmd_bikeselection() {
+    if (AdsManagerWrapper* ads = ads_allowed()) ads->ShowInterstitial();
+    show(unlockBikes, true);
+    show(mainPanel, false);
+    show(bikeSelectionPanel, true);
+}
+
+void Main_Menu_Manager::cmd_backtomain() {
+    top_banner();
+    apply_unlock_everything_rule();
+    show(mainPanel, true);
+    show(bikeSelectionPanel, false);
+    show(bikeStage, false);
+}
+
+void Main_Menu_Manager::cmd_levelselection() {
+    top_banner();
+    if (prefs().get_int(keys::inapp) == 1 && prefs().get_int(keys::levelbuyed) == 0) show(unlockLevels, true);
+    show(ModeSelection, true);
+    show(bikeSelectionPanel, false);
+    show(bikeStage, false);
+}
+
+void Main_Menu_Manager::cmd_backtolevelselection() {
+    if (prefs().get_int(keys::inapp) == 1 && prefs().get_int(keys::bikebuyed) == 0) show(unlockBikes, false);
+    show(bikeStage, true);
+    show(levelSelectionPanel, false);
+    show(bikeSelectionPanel, true);
+}
+
+void Main_Menu_Manager::cmd_loading() {
+    // The delay counts game time, so the time scale must run first.
+    engine().time.set_time_scale(1.0f);
+    click();
+    show(lodingPanel, true);
+    call_later("StartGamplay", 1.5f);
+    if (AdsManagerWrapper* ads = ads_allowed()) ads->ShowCpinterstitial();
+}
+
+void Main_Menu_Manager::cmd_setting() {
+    top_banner();
+    show(SettingPanel, true);
+}
+
+void Main_Menu_Manager::cmd_closesetting() {
+    top_banner();
+    show(SettingPanel, false);
+}
+
+void Main_Menu_Manager::cmd_exit() {
+    if (AdsManagerWrapper* ads = ads_allowed()) {
+        ads->ShowInterstitial();
+        ads->ShowBanner(ad_position::bottom_right, AdSize::medium_rectangle);
+    }
+    show(exitPanel, true);
+}
+
+void Main_Menu_Manager::cmd_yes() { app_services().quit(); }
+
+void Main_Menu_Manager::cmd_no() {
+    top_banner();
+    show(exitPanel, false);
+}
+
+void Main_Menu_Manager::cmd_rateus() { app_services().open_store_page("app"); }
+
+void Main_Menu_Manager::cmd_moregames() { app_services().open_store_page("developer"); }
+
+namespace {
+// Inapp_manager's commands (the offer pop-ups' close buttons); no click sound.
+constexpr std::array<MenuCommand, 4> inapp_commands{{
+    {"closecoinspanel", &M::HidecoinsPanel, false},
+    {"closelevelpanel", &M::cmd_closelevelpanel, false},
+    {"closebikepanel", &M::cmd_closebikepanel, false},
+    {"closeULE", &M::HideEverythingPanel, false},
+}};
+}  // namespace
+
+bool Main_Menu_Manager::run_inapp_command(std::string_view s) {
+    const MenuCommand* c = find_command(inapp_commands, s);
+    if (!c) return false;
+    (this->*(c->steps))();
+    return true;
+}
+
+void Main_Menu_Manager::Inapp_manager(std::string s) { run_inapp_command(s); }
+
+bool Main_Menu_Manager::has_menu_command(std::string_view s) { return find_command(menu_commands, s) != nullptr; }
+bool Main_Menu_Manager::has_inapp_command(std::string_view s) { return find_command(inapp_commands, s) != nullptr; }
+
+// ---------------------------------------------------------------- dedicated operations
+
+void Main_Menu_Manager::StartGamplay() { engine().load_scene("Gameplay"); }
+
+void Main_Menu_Manager::Classic_levels() {
+    log::debug("Main_Menu_Manager: shooting levels");
+    show(mainPanel, false);
+    show(bikeSelectionPanel, false);
+    show(bikeStage, false);
+    show(levelSelectionPanel, true);
+    click();
+}
+
+void Main_Menu_Manager::stunt_mode_level_selection() { engine().load_scene("LevelSelection_StuntMode"); }
+
+void Main_Menu_Manager::Sound() {
+    click();
+    // Only 0 and 1 are the toggle's own values; anything else stored is left alone.
+    int sound = prefs().get_int(keys::sound);
+    if (sound == 1) {
+        set_audio_paused(false);
+        prefs().set_int(keys::sound, 0);
+    } else if (sound == 0) {
+        set_audio_paused(true);
+        prefs().set_int(keys::sound, 1);
+    }
+}
+
+void Main_Menu_Manager::Reward_set(int r) {
+    prefs().set_int(keys::reward, r);
+    if (rewartText) rewartText->text = std::to_string(prefs().get_int(keys::reward));
+}
+
+void Main_Menu_Manager::Set_level_name(std::string s) {
+    prefs().set_string(keys::levelname, s);
+    if (levelNameText) levelNameText->text = prefs().get_string(keys::levelname);
+}
+
+void Main_Menu_Manager::UpdateSelectionImages(int) {}
+
+// ---------------------------------------------------------------- the shooting-level choice
+
+void Main_Menu_Manager::Level_selection(int i) {
+    prefs().set_int(keys::level, i);
+    if (Level_Unlock* lu = Level_unlock.get()) {
+        for (const Ref<Button>& b : lu->levelUnlock)
+            if (Image* img = Level_Unlock::image_of(b)) img->material = nullptr;
+        // A choice outside the list highlights nothing.
+        if (Image* img = Level_Unlock::image_of(lu->button_at(prefs().get_int(keys::level))))
+            img->material = UiShinnerMaterial;
+    }
+    click();
+}
+
+// ---------------------------------------------------------------- offer grants
+
+// A grant whose closer is still pending has just been given: a second tap on the same accept
+// button before the pop-up closes must not give it again.
+void Main_Menu_Manager::Shop(int p) {
+    int balance = add_coins(p);
+    prefs().save();
+    log::debug("buy coins {}", balance);
+    click();
+}
+
+void Main_Menu_Manager::shop_AllCoins() {
+    if (is_call_pending("HidecoinsPanel")) return;
+    int balance = add_coins(30000);
+    prefs().save();
+    log::debug("buy coins {}", balance);
+    click();
+    call_later("HidecoinsPanel", 0.2f);
+}
+
+void Main_Menu_Manager::Remove_Ads() {
+    if (is_call_pending("HideadsPanel")) return;
+    prefs().set_int(keys::removeads, 1);
+    prefs().set_int(keys::adsbuyed, 1);
+    prefs().save();
+    if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->HideBanner();
+    call_later("HideadsPanel", 0.2f);
+}
+
+void Main_Menu_Manager::Unlock_EveryThing() {
+    if (is_call_pending("HideEverythingPanel")) return;
+    prefs().set_int(keys::removeads, 1);
+    prefs().set_int(keys::adsbuyed, 1);
+    int balance = add_coins(1500);
+    log::debug("buy coins {}", balance);
+    click();
+    show(unlockAds, false);
+    if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->HideBanner();
+    if (Bike_Customization* bc = BC.get()) bc->Unlock_Bikes();
+    else log::error("Main_Menu_Manager.BC: no garage, the bikes of unlock everything are not granted");
+    if (Level_Unlock* lu = LU.get()) lu->Unlock_Levels();
+    else log::error("Main_Menu_Manager.LU: no level panel, the levels of unlock everything are not granted");
+    prefs().set_int(keys::StuntLevel, 29);
+    prefs().save();
+    call_later("HideEverythingPanel", 0.2f);
+}
+
+void Main_Menu_Manager::HidecoinsPanel() { show(unlockCoins, false); }
+void Main_Menu_Manager::HideadsPanel() { show(unlockAds, false); }
+void Main_Menu_Manager::HideEverythingPanel() { show(unlockEveryThing, false); }
+void Main_Menu_Manager::cmd_closelevelpanel() { show(unlockLevels, false); }
+void Main_Menu_Manager::cmd_closebikepanel() {
+    show(unlockBikes, false);
+    show(bikeStage, true);
+}
 
 TF_COMPONENT(Main_Menu_Manager) {
     // Scripts read the static as `Main_Menu_Manager.val`.
     ScenarioRunner::register_subject("Main_Menu_Manager.val", [](ScenarioContext&, const std::vector<std::string>&) {
         return Value(Main_Menu_Manager::val);
     });
+    // `menu.val N` plays a returning scene that chose the entry panel N.
+    ScenarioRunner::register_command("menu.val", [](ScenarioContext&, const std::vector<std::string>& a) {
+        int v = 0;
+        if (a.size() != 1 || std::sscanf(a[0].c_str(), "%d", &v) != 1) throw ScenarioFailure("usage: menu.val N");
+        Main_Menu_Manager::val = v;
+    });
     register_static_reset([] {
         Main_Menu_Manager::val = 0;
         Main_Menu_Manager::Instance = nullptr;
     });
+    t.field("mainPanel", &Main_Menu_Manager::mainPanel)
+        .field("ModeSelection", &Main_Menu_Manager::ModeSelection)
+        .field("bikeSelectionPanel", &Main_Menu_Manager::bikeSelectionPanel)
+        .field("bikeStage", &Main_Menu_Manager::bikeStage)
+        .field("levelSelectionPanel", &Main_Menu_Manager::levelSelectionPanel)
+        .field("SettingPanel", &Main_Menu_Manager::SettingPanel)
+        .field("shopPanel", &Main_Menu_Manager::shopPanel)
+        .field("lodingPanel", &Main_Menu_Manager::lodingPanel)
+        .field("exitPanel", &Main_Menu_Manager::exitPanel)
+        .field("unlockEveryThing", &Main_Menu_Manager::unlockEveryThing)
+        .field("unlockBikes", &Main_Menu_Manager::unlockBikes)
+        .field("unlockLevels", &Main_Menu_Manager::unlockLevels)
+        .field("unlockAds", &Main_Menu_Manager::unlockAds)
+        .field("unlockCoins", &Main_Menu_Manager::unlockCoins)
+        .field("totalCoinText1", &Main_Menu_Manager::totalCoinText1)
+        .field("totalCoinText2", &Main_Menu_Manager::totalCoinText2)
+        .field("totalCoinText3", &Main_Menu_Manager::totalCoinText3)
+        .field("rewartText", &Main_Menu_Manager::rewartText)
+        .field("levelNameText", &Main_Menu_Manager::levelNameText)
+        .field("clickEffect", &Main_Menu_Manager::clickEffect)
+        .field("BC", &Main_Menu_Manager::BC)
+        .field("LU", &Main_Menu_Manager::LU)
+        .field("Level_unlock", &Main_Menu_Manager::Level_unlock)
+        .field("UiShinnerMaterial", &Main_Menu_Manager::UiShinnerMaterial)
+        .op("Main_menu", &Main_Menu_Manager::Main_menu)
+        .op("Inapp_manager", &Main_Menu_Manager::Inapp_manager)
+        .op("StartGamplay", &Main_Menu_Manager::StartGamplay)
+        .op("Classic_levels", &Main_Menu_Manager::Classic_levels)
+        .op("stunt_mode_level_selection", &Main_Menu_Manager::stunt_mode_level_selection)
+        .op("Sound", &Main_Menu_Manager::Sound)
+        .op("Reward_set", &Main_Menu_Manager::Reward_set)
+        .op("Set_level_name", &Main_Menu_Manager::Set_level_name)
+        .op("UpdateSelectionImages", &Main_Menu_Manager::UpdateSelectionImages)
+        .op("Level_selection", &Main_Menu_Manager::Level_selection)
+        .op("Shop", &Main_Menu_Manager::Shop)
+        .op("shop_AllCoins", &Main_Menu_Manager::shop_AllCoins)
+        .op("Remove_Ads", &Main_Menu_Manager::Remove_Ads)
+        .op("Unlock_EveryThing", &Main_Menu_Manager::Unlock_EveryThing)
+        .op("HidecoinsPanel", &Main_Menu_Manager::HidecoinsPanel)
+        .op("HideadsPanel", &Main_Menu_Manager::HideadsPanel)
+        .op("HideEverythingPanel", &Main_Menu_Manager::HideEverythingPanel);
 }
 
 }  // namespace tf
