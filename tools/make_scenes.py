@@ -163,7 +163,7 @@ def level_root(i, spec):
                                                           "rows": GRID, "size": [TERRAIN_SIZE, TERRAIN_SIZE]},
                          "material": "materials/ground"}],
             # The collider's grid starts at its object; the drawn field is centred on its own.
-            [obj("Ground", [{"type": "HeightFieldCollider", "columns": GRID, "rows": GRID, "cellSize": [cell, cell],
+            [obj("Ground", [{"type": "HeightFieldCollider", "columns": GRID, "rows": GRID, "cell_size": [cell, cell],
                              "heights": heights}], position=[-TERRAIN_SIZE / 2, 0, -TERRAIN_SIZE / 2])],
             position=[0, 0, 280], tag="Street"),
         obj("Road", [{"type": "MeshRenderer", "mesh": {"shape": "ribbon", "points": road_points(bend, seed), "width": 12},
@@ -203,9 +203,9 @@ def bike(name="Player"):
     wheel = lambda n, z: obj(n, [{"type": "MeshRenderer", "mesh": {"shape": "cylinder", "radius": 0.38, "height": 0.22},
                                   "material": "materials/bike_dark"}], position=[0, 0.38, z], rotation=[0, 0, 90])
     return obj(name, [
-        {"type": "RigidBody", "mass": 200, "centerOfMass": [0, 0.45, 0]},
+        {"type": "RigidBody", "mass": 200, "center_of_mass": [0, 0.45, 0]},
         {"type": "BoxCollider", "size": [0.35, 0.5, 1.5], "center": [0, 0.75, 0]},
-        {"type": "MotorbikeController", "motorIdle": ref("Player/PlayerSounds", "AudioSource")},
+        {"type": "MotorbikeController", "motor_idle": ref("Player/PlayerSounds", "AudioSource")},
     ], [
         wheel("Front Wheel", 0.75), wheel("Rear Wheel", -0.75),
         obj("Frame", [{"type": "MeshRenderer", "mesh": {"shape": "box", "size": [0.35, 0.35, 1.4]}, "material": "materials/bike_body"}],
@@ -220,7 +220,7 @@ def bike(name="Player"):
             [obj("Head", [{"type": "MeshRenderer", "mesh": {"shape": "sphere", "radius": 0.2}, "material": "materials/rider_skin"}],
                  position=[0, 0.58, 0.05])],
             position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
-        obj("RiderRig", [{"type": "RiderAnimation", "bikeController": ref("Player", "MotorbikeController"),
+        obj("RiderRig", [{"type": "RiderAnimation", "bike_controller": ref("Player", "MotorbikeController"),
                           "rider": ref("Player/Rider")}]),
         obj("PlayerSnow", [{"type": "ParticleEmitter", "preset": "snow", "box": [6, 0.5, 6], "rate": 60}],
             position=[0, 6, 4], active=False),
@@ -296,7 +296,7 @@ def gameplay():
                             {"type": "BikeCamera", "target": ref("Player"), "distance": 7.5, "height": 3.0, "angle": 13}], position=[0, 3.0, -7.0], rotation=[12, 0, 0]),
         # Stands in for the mission manager's opening until it exists: the HUD comes up after 3 s.
         obj("Opening", [{"type": "TimedActions", "delay": 3.0,
-                         "actions": [action("Canvas/HUD", "Show", None, "ObjectToggle")]}]),
+                         "actions": [action("Canvas/HUD", "show", None, "ObjectToggle")]}]),
         obj("MapCamera", [{"type": "Camera", "orthographic": True, "ortho_size": 60, "depth": -1}], position=[0, 120, 60],
             rotation=[90, 0, 0]),
         obj("Levels", children=[level_root(i, s) for i, s in enumerate(LEVELS)]),
@@ -350,7 +350,7 @@ def stunt_mod():
 
 
 def load(scene):
-    return [action("Scenes", "Load", scene, "SceneSwitcher")]
+    return [action("Scenes", "load", scene, "SceneSwitcher")]
 
 
 def loading():
@@ -362,7 +362,7 @@ def loading():
     return {"objects": [
         obj("AdsManager", [{"type": "AdsManagerWrapper"}]),
         obj("Startup", [{"type": "TimedActions", "delay": 0, "actions": [action("AdsManager", "initialize", True, "AdsManagerWrapper")]},
-                        {"type": "SceneSwitcher", "autoLoad": "Main Manue", "delay": 2.0}]),
+                        {"type": "SceneSwitcher", "auto_load": "Main Manue", "delay": 2.0}]),
         canvas,
     ]}
 
@@ -372,7 +372,7 @@ def main():
         ("Loading", "scenes/loading.json", loading()),
         ("Main Manue", "scenes/main_menu.json", placeholder("Trailfire", note="Main menu", buttons=[
             ("Play", "Shooting mode", load("Gameplay")), ("Stunts", "Stunt mode", load("LevelSelection_StuntMode")),
-            ("Quit", "Quit", [action("Scenes", "Quit", None, "SceneSwitcher")])])),
+            ("Quit", "Quit", [action("Scenes", "quit", None, "SceneSwitcher")])])),
         ("Gameplay", "scenes/gameplay.json", gameplay()),
         ("Stunt mod", "scenes/stunt_mod.json", stunt_mod()),
         ("LevelSelection_StuntMode", "scenes/level_selection_stunt.json", placeholder("Stunt levels", [

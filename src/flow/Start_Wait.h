@@ -1,6 +1,6 @@
 #pragma once
-// The start delay component.
-// Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
+// Shows its own object when an animation event or a button calls `wait`; the last one created is
+// remembered in `instance`.
 #include "platform/core/Component.h"
 
 namespace tf {
@@ -9,6 +9,7 @@ class Start_Wait : public Component {
 public:
     static Ref<Start_Wait> instance;
     void on_create() override;
+    void wait();
 };
 
 }  // namespace tf

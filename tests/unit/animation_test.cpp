@@ -106,7 +106,7 @@ TEST_F(AnimationTest, FlipTurnsAboutTheBikesOwnAxisAndEventsFireOnce) {
     auto* probe = bike->add_component<Probe>();
     auto* p = bike->add_component<ClipPlayer>();
     auto clip = AnimationClip::built_in("frontFlip");
-    clip->events = {{0.5f, "Ping", {}}, {1.0f, "Ping", {}}, {1.0f, "NoSuchOp", {}}};
+    clip->events = {{0.5f, "ping", {}}, {1.0f, "ping", {}}, {1.0f, "NoSuchOp", {}}};
     p->clips = {clip};
     p->play("frontFlip");
     seconds(0.5f);
@@ -129,8 +129,8 @@ TEST_F(AnimationTest, FlipTurnsAboutTheBikesOwnAxisAndEventsFireOnce) {
 TEST_F(AnimationTest, AnimatorTimedStatesLoopsAndTriggers) {
     auto* a = engine.create_object("Man")->add_component<Animator>();
     a->states = {{"Idle", "", 1.0f, true, 1.0f, nullptr, {}},
-                 {"Aim", "gunplay", 0.5f, false, 1.0f, nullptr, {{0.5f, "Ping", {}}}},
-                 {"Loop", "", 0.5f, true, 1.0f, nullptr, {{0.25f, "Ping", {}}}}};
+                 {"Aim", "gunplay", 0.5f, false, 1.0f, nullptr, {{0.5f, "ping", {}}}},
+                 {"Loop", "", 0.5f, true, 1.0f, nullptr, {{0.25f, "ping", {}}}}};
     a->transitions = {{"Idle", "Aim", 2.0f, "", ""}, {"Aim", "Loop", 0.5f, "", ""}, {"any", "Idle", -1.0f, "calm", ""}};
     auto* probe = a->object().add_component<Probe>();
     a->object().set_active(false);

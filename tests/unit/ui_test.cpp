@@ -280,7 +280,7 @@ TEST_F(UiTest, HeadlessRunsWithoutAPointerSendNoHover) {
     full->add_component<RectLayout>()->stretch_full();
     full->add_component<Image>();
     auto* ev = full->add_component<PointerEvents>();
-    ev->on_enter.add(recorder(), "Plain");
+    ev->on_enter.add(recorder(), "plain");
     for (int i = 0; i < 3; ++i) engine.run_frame(1.0f / 60.0f);
     EXPECT_EQ(recorder().count, 0);
 }
@@ -312,7 +312,7 @@ TEST_F(UiTest, ActionsSkipGoneTargetsAndFollowTemplateCopies) {
     SceneObject* doomed = engine.create_object("Doomed");
     auto* gone = doomed->add_component<UiRecorder>();
     auto* list = holder->add_component<EventList>();
-    list->actions.add(*gone, "Plain").add(*own, "Text", Value("still runs"));
+    list->actions.add(*gone, "plain").add(*own, "text", Value("still runs"));
     engine.destroy(doomed);
     engine.run_frame(1.0f / 60.0f);
     EXPECT_EQ(list->actions.invoke(), 1);
@@ -333,7 +333,7 @@ TEST_F(UiTest, BadBindingsNameTheFileAndPlace) {
     };
     const Case cases[] = {
         {"BadOperation", {"scenes/bad_operation.json", "/on_click/0/operation", "no component on 'Recorder' has an operation 'Explode'"}},
-        {"BadArgument", {"scenes/bad_argument.json", "/on_click/0/argument", "UiRecorder.Text takes text"}},
+        {"BadArgument", {"scenes/bad_argument.json", "/on_click/0/argument", "UiRecorder.text takes text"}},
         {"BadAlign", {"scenes/bad_align.json", "/align", "unknown value 'middle-ish'", "left, center, right"}},
     };
     log::set_echo_level(log::Level::off);

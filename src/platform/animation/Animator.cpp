@@ -207,7 +207,7 @@ TF_COMPONENT(Animator) {
         .field("transitions", &Animator::transitions)
         .field("entry", &Animator::entry)
         .field("speed", &Animator::speed)
-        .op("Play", &Animator::Play)
-        .op("SetTrigger", &Animator::SetTrigger)
-        .op("ResetTrigger", &Animator::ResetTrigger);
+        .op("play", &Animator::Play)
+        .op("set_trigger", &Animator::SetTrigger)
+        .op("reset_trigger", &Animator::ResetTrigger);
 }

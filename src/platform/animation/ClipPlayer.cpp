@@ -125,6 +125,6 @@ TF_COMPONENT(ClipPlayer) {
         .field("default_clip", &ClipPlayer::default_clip)
         .field("play_automatically", &ClipPlayer::play_automatically)
         .field("speed", &ClipPlayer::speed)
-        .op("Play", &ClipPlayer::Play)
-        .op("Stop", &ClipPlayer::Stop);
+        .op("play", &ClipPlayer::Play)
+        .op("stop", &ClipPlayer::Stop);
 }

@@ -120,12 +120,12 @@ Value step(const Value& cur, const std::string& name, const std::string& whole) 
         if (name == "tag") return Value(o->tag);
         if (name == "layer") return Value(o->layer());
         if (name == "active") return Value(o->active_in_scene());
-        if (name == "activeSelf") return Value(o->active_self());
+        if (name == "active_self") return Value(o->active_self());
         if (name == "position") return Value(o->position());
-        if (name == "localPosition") return Value(o->local_position);
+        if (name == "local_position") return Value(o->local_position);
         if (name == "rotation") return Value(o->euler_angles());
         if (name == "scale") return Value(o->local_scale);
-        if (name == "childCount") return Value(static_cast<long long>(o->child_count()));
+        if (name == "child_count") return Value(static_cast<long long>(o->child_count()));
         if (SceneObject* ch = o->find_child(name)) return Value(Ref<SceneObject>(ch));
         fail("'" + whole + "': object '" + o->path() + "' has no component, property or child '" + name + "'");
     }

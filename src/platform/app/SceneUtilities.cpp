@@ -6,7 +6,7 @@
 namespace tf {
 
 void SceneSwitcher::on_first_frame() {
-    if (!autoLoad.empty()) call_later("LoadAuto", delay);
+    if (!autoLoad.empty()) call_later("load_auto", delay);
 }
 void SceneSwitcher::Load(std::string scene) { engine().load_scene(scene); }
 void SceneSwitcher::LoadAuto() { engine().load_scene(autoLoad); }
@@ -35,24 +35,24 @@ Sequence TimedActions::run_later() {
 }
 
 TF_COMPONENT(SceneSwitcher) {
-    t.field("autoLoad", &SceneSwitcher::autoLoad)
+    t.field("auto_load", &SceneSwitcher::autoLoad)
         .field("delay", &SceneSwitcher::delay)
-        .op("Load", &SceneSwitcher::Load)
-        .op("LoadAuto", &SceneSwitcher::LoadAuto)
-        .op("Quit", &SceneSwitcher::Quit);
+        .op("load", &SceneSwitcher::Load)
+        .op("load_auto", &SceneSwitcher::LoadAuto)
+        .op("quit", &SceneSwitcher::Quit);
 }
 
 TF_COMPONENT(ObjectToggle) {
-    t.op("Show", &ObjectToggle::Show).op("Hide", &ObjectToggle::Hide).op("Toggle", &ObjectToggle::Toggle);
+    t.op("show", &ObjectToggle::Show).op("hide", &ObjectToggle::Hide).op("toggle", &ObjectToggle::Toggle);
 }
 
 TF_COMPONENT(KeyBinding) { t.field("key", &KeyBinding::key).field("actions", &KeyBinding::actions); }
 
 TF_COMPONENT(TimedActions) {
     t.field("delay", &TimedActions::delay)
-        .field("realTime", &TimedActions::realTime)
+        .field("real_time", &TimedActions::realTime)
         .field("actions", &TimedActions::actions)
-        .op("Run", &TimedActions::Run);
+        .op("run", &TimedActions::Run);
 }
 
 }  // namespace tf

@@ -12,7 +12,7 @@ namespace tf {
 
 void AudioSource::Play() {
     if (!active_and_enabled()) {
-        log::warn("{}: AudioSource.Play on a disabled source or inactive object is ignored", object().path());
+        log::warn("{}: AudioSource.play on a disabled source or inactive object is ignored", object().path());
         return;
     }
     if (!clip) return;
@@ -88,8 +88,8 @@ TF_COMPONENT(AudioSource) {
         .field("play_on_activate", &AudioSource::play_on_activate)
         .field("ignore_pause", &AudioSource::ignore_pause)
         .field("spatial", &AudioSource::spatial)
-        .op("Play", &AudioSource::Play)
-        .op("Stop", &AudioSource::Stop)
-        .op("Pause", &AudioSource::Pause)
-        .op("UnPause", &AudioSource::UnPause);
+        .op("play", &AudioSource::Play)
+        .op("stop", &AudioSource::Stop)
+        .op("pause", &AudioSource::Pause)
+        .op("unpause", &AudioSource::UnPause);
 }

@@ -70,8 +70,8 @@ TF_COMPONENT(BikeCamera) {
         .field("height", &BikeCamera::height)
         .field("angle", &BikeCamera::angle)
         .field("smoothing", &BikeCamera::smoothing)
-        .field("spawnPoint", &BikeCamera::spawnPoint)
-        .op("Snap", &BikeCamera::Snap);
+        .field("spawn_point", &BikeCamera::spawnPoint)
+        .op("snap", &BikeCamera::Snap);
 }
 
 }  // namespace tf

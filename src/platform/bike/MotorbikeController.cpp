@@ -62,7 +62,7 @@ void MotorbikeController::on_activate() {
     if (!schedule_started_) {
         // One schedule from the moment the bike starts riding; switching off and on keeps it.
         schedule_started_ = true;
-        call_later("AirborneCheck", kFirstCheck);
+        call_later("airborne_check", kFirstCheck);
     }
 }
 
@@ -134,7 +134,7 @@ void MotorbikeController::update_sounds() {
 
 void MotorbikeController::AirborneCheck() {
     ++airborne_checks_;
-    call_later("AirborneCheck", kCheckPeriod);
+    call_later("airborne_check", kCheckPeriod);
     Engine& e = engine();
     auto* world = e.system<PhysicsWorld>();
     if (!world || !object().active_in_scene()) return;
@@ -253,36 +253,36 @@ void MotorbikeController::step(float dt) {
 }
 
 TF_COMPONENT(MotorbikeController) {
-    t.field("controlMode", &MotorbikeController::controlMode)
+    t.field("control_mode", &MotorbikeController::controlMode)
         .field("speed", &MotorbikeController::speed)
         .field("grounded", &MotorbikeController::grounded)
-        .field("lastPosition", &MotorbikeController::lastPosition)
-        .field("soundInterval", &MotorbikeController::soundInterval)
-        .field("nextSoundTime", &MotorbikeController::nextSoundTime)
-        .field("airborneHeight", &MotorbikeController::airborneHeight)
-        .field("motorHigh", &MotorbikeController::motorHigh)
-        .field("motorIdle", &MotorbikeController::motorIdle)
-        .field("topSpeed", &MotorbikeController::topSpeed)
+        .field("last_position", &MotorbikeController::lastPosition)
+        .field("sound_interval", &MotorbikeController::soundInterval)
+        .field("next_sound_time", &MotorbikeController::nextSoundTime)
+        .field("airborne_height", &MotorbikeController::airborneHeight)
+        .field("motor_high", &MotorbikeController::motorHigh)
+        .field("motor_idle", &MotorbikeController::motorIdle)
+        .field("top_speed", &MotorbikeController::topSpeed)
         .field("acceleration", &MotorbikeController::acceleration)
-        .field("brakeDeceleration", &MotorbikeController::brakeDeceleration)
-        .field("reverseSpeed", &MotorbikeController::reverseSpeed)
-        .field("turnRate", &MotorbikeController::turnRate)
-        .field("maxLean", &MotorbikeController::maxLean)
-        .field("wheelBase", &MotorbikeController::wheelBase)
-        .field("wheelRadius", &MotorbikeController::wheelRadius)
-        .field("suspensionLength", &MotorbikeController::suspensionLength)
-        .field("wheelMount", &MotorbikeController::wheelMount)
-        .field("suspensionStiffness", &MotorbikeController::suspensionStiffness)
-        .field("suspensionDamping", &MotorbikeController::suspensionDamping)
+        .field("brake_deceleration", &MotorbikeController::brakeDeceleration)
+        .field("reverse_speed", &MotorbikeController::reverseSpeed)
+        .field("turn_rate", &MotorbikeController::turnRate)
+        .field("max_lean", &MotorbikeController::maxLean)
+        .field("wheel_base", &MotorbikeController::wheelBase)
+        .field("wheel_radius", &MotorbikeController::wheelRadius)
+        .field("suspension_length", &MotorbikeController::suspensionLength)
+        .field("wheel_mount", &MotorbikeController::wheelMount)
+        .field("suspension_stiffness", &MotorbikeController::suspensionStiffness)
+        .field("suspension_damping", &MotorbikeController::suspensionDamping)
         .field("grip", &MotorbikeController::grip)
-        .field("airPitchRate", &MotorbikeController::airPitchRate)
+        .field("air_pitch_rate", &MotorbikeController::airPitchRate)
         .field("stabiliser", &MotorbikeController::stabiliser)
-        .op("SetThrottle", &MotorbikeController::SetThrottle)
-        .op("SetBrake", &MotorbikeController::SetBrake)
-        .op("SetSteer", &MotorbikeController::SetSteer)
-        .op("SetLean", &MotorbikeController::SetLean)
-        .op("SetControlMode", &MotorbikeController::SetControlMode)
-        .op("AirborneCheck", &MotorbikeController::AirborneCheck);
+        .op("set_throttle", &MotorbikeController::SetThrottle)
+        .op("set_brake", &MotorbikeController::SetBrake)
+        .op("set_steer", &MotorbikeController::SetSteer)
+        .op("set_lean", &MotorbikeController::SetLean)
+        .op("set_control_mode", &MotorbikeController::SetControlMode)
+        .op("airborne_check", &MotorbikeController::AirborneCheck);
 }
 
 }  // namespace tf

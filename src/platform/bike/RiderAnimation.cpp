@@ -58,13 +58,13 @@ void RiderAnimation::DeadPose() {
 }
 
 TF_COMPONENT(RiderAnimation) {
-    t.field("bikeController", &RiderAnimation::bikeController)
+    t.field("bike_controller", &RiderAnimation::bikeController)
         .field("rider", &RiderAnimation::rider)
-        .field("leanAngle", &RiderAnimation::leanAngle)
-        .field("crouchAngle", &RiderAnimation::crouchAngle)
-        .field("riderMass", &RiderAnimation::riderMass)
+        .field("lean_angle", &RiderAnimation::leanAngle)
+        .field("crouch_angle", &RiderAnimation::crouchAngle)
+        .field("rider_mass", &RiderAnimation::riderMass)
         .field("dead", &RiderAnimation::dead)
-        .op("DeadPose", &RiderAnimation::DeadPose);
+        .op("dead_pose", &RiderAnimation::DeadPose);
 }
 
 }  // namespace tf

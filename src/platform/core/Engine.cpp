@@ -161,68 +161,41 @@ void Engine::deactivate_tree(SceneObject& o) {
     for (std::size_t i = 0; i < o.children_.size(); ++i) deactivate_tree(*o.children_[i]);
 }
 
-void Engine::attach_root(std::unique_ptr<SceneObject> root) {
-    SceneObject* raw = root.get();
-    raw->parent_ = nullptr;
-    roots_.push_back(std::move(root));
-    raw->mark_world(true);
-    activate_tree(*raw);
+// The one way an object joins the tree: under a parent (in the world only if the parent is) or as a
+// root, which is always in the world.
+SceneObject* Engine::attach(std::unique_ptr<SceneObject> o, SceneObject* parent) {
+    SceneObject* raw = o.get();
+    raw->parent_ = parent;
+    if (parent) parent->children_.push_back(std::move(o));
+    else roots_.push_back(std::move(o));
+    if (!parent || parent->in_world_) {
+        raw->mark_world(true);
+        activate_tree(*raw);
+    }
+    return raw;
 }
 
 // ---------------------------------------------------------------- objects
 
 SceneObject* Engine::create_object(std::string name, SceneObject* parent) {
-    auto o = std::make_unique<SceneObject>(std::move(name));
-    SceneObject* raw = o.get();
-    if (parent) {
-        raw->parent_ = parent;
-        parent->children_.push_back(std::move(o));
-        if (parent->in_world_) {
-            raw->mark_world(true);
-            activate_tree(*raw);
-        }
-    } else {
-        attach_root(std::move(o));
-    }
-    return raw;
+    return attach(std::make_unique<SceneObject>(std::move(name)), parent);
 }
 
 SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent) {
     auto copy = Cloner::clone(original);
-    SceneObject* raw = copy.get();
-    raw->persistent_ = false;
-    if (parent) {
-        raw->parent_ = parent;
-        parent->children_.push_back(std::move(copy));
-        if (parent->in_world_) {
-            raw->mark_world(true);
-            activate_tree(*raw);
-        }
-    } else {
-        attach_root(std::move(copy));
-    }
-    return raw;
+    copy->persistent_ = false;
+    return attach(std::move(copy), parent);
 }
 
 SceneObject* Engine::instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                                  SceneObject* parent) {
     // Placed before it joins the world, so its creation hooks already see the final pose.
     auto copy = Cloner::clone(original);
-    SceneObject* raw = copy.get();
-    raw->persistent_ = false;
-    raw->parent_ = parent;
-    raw->set_position(position);
-    raw->set_rotation(rotation);
-    if (parent) {
-        parent->children_.push_back(std::move(copy));
-        if (parent->in_world_) {
-            raw->mark_world(true);
-            activate_tree(*raw);
-        }
-    } else {
-        attach_root(std::move(copy));
-    }
-    return raw;
+    copy->persistent_ = false;
+    copy->parent_ = parent;
+    copy->set_position(position);
+    copy->set_rotation(rotation);
+    return attach(std::move(copy), parent);
 }
 
 void Engine::destroy(SceneObject* o, float delay) {
@@ -663,7 +636,7 @@ void Engine::perform_scene_load(const std::string& name, const std::shared_ptr<S
     collect_garbage();
     active_scene_ = name;
     for (auto& apply : result.apply) apply();
-    for (auto& r : result.roots) attach_root(std::move(r));
+    for (auto& r : result.roots) attach(std::move(r), nullptr);
     scenes_loaded_++;
     for (EngineSystem* s : systems_) s->on_scene_loaded();
     if (progress) {

@@ -158,7 +158,7 @@ private:
 
     template <class T> static T* find_first_in(const SceneObject& o, bool include_inactive);
     template <class T> static void find_all_in(const SceneObject& o, bool include_inactive, std::vector<T*>& out);
-    void attach_root(std::unique_ptr<SceneObject> root);
+    SceneObject* attach(std::unique_ptr<SceneObject> o, SceneObject* parent);
     void run_creation(SceneObject& o);             // creation + activation for an object newly active
     void activate_tree(SceneObject& o);            // after active_in_scene turned true
     void deactivate_tree(SceneObject& o);          // after active_in_scene turned false

@@ -160,8 +160,8 @@ TF_COMPONENT(ParticleEmitter) {
         .field("looping", &ParticleEmitter::looping)
         .field("play_on_activate", &ParticleEmitter::play_on_activate)
         .field("max_particles", &ParticleEmitter::max_particles)
-        .op("Play", &ParticleEmitter::Play)
-        .op("Stop", &ParticleEmitter::Stop)
-        .op("Clear", &ParticleEmitter::Clear)
-        .op("Emit", &ParticleEmitter::Emit);
+        .op("play", &ParticleEmitter::Play)
+        .op("stop", &ParticleEmitter::Stop)
+        .op("clear", &ParticleEmitter::Clear)
+        .op("emit", &ParticleEmitter::Emit);
 }

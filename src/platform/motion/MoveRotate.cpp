@@ -12,9 +12,9 @@ void MoveRotate::on_frame() {
 }
 
 TF_COMPONENT(MoveRotate) {
-    t.field("moveSpeed", &MoveRotate::moveSpeed)
-        .field("rotateSpeed", &MoveRotate::rotateSpeed)
-        .field("worldSpace", &MoveRotate::worldSpace);
+    t.field("move_speed", &MoveRotate::moveSpeed)
+        .field("rotate_speed", &MoveRotate::rotateSpeed)
+        .field("world_space", &MoveRotate::worldSpace);
 }
 
 }  // namespace tf

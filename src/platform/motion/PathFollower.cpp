@@ -85,12 +85,12 @@ TF_COMPONENT(PathFollower) {
     t.field("path", &PathFollower::path)
         .field("speed", &PathFollower::speed)
         .field("loop", &PathFollower::loop)
-        .field("faceAlong", &PathFollower::faceAlong)
-        .field("startAtClosest", &PathFollower::startAtClosest)
+        .field("face_along", &PathFollower::faceAlong)
+        .field("start_at_closest", &PathFollower::startAtClosest)
         .field("distance", &PathFollower::distance)
         .field("finished", &PathFollower::finished)
-        .op("SetPath", &PathFollower::SetPath)
-        .op("ClearPath", &PathFollower::ClearPath);
+        .op("set_path", &PathFollower::SetPath)
+        .op("clear_path", &PathFollower::ClearPath);
 }
 
 }  // namespace tf

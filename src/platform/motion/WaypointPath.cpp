@@ -129,7 +129,7 @@ float WaypointPath::closest_distance(const glm::vec3& p) {
 TF_COMPONENT(WaypointPath) {
     t.field("points", &WaypointPath::points)
         .field("closed", &WaypointPath::closed)
-        .field("samplesPerSegment", &WaypointPath::samplesPerSegment);
+        .field("samples_per_segment", &WaypointPath::samplesPerSegment);
 }
 
 }  // namespace tf

@@ -44,7 +44,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::make_shape(const glm::vec3& s
 }
 
 
-TF_COMPONENT(Collider) { t.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center); }
+TF_COMPONENT(Collider) { t.field("is_trigger", &Collider::isTrigger).field("center", &Collider::center); }
 TF_COMPONENT(BoxCollider) { t.inherits<Collider>().field("size", &BoxCollider::size); }
 TF_COMPONENT(SphereCollider) { t.inherits<Collider>().field("radius", &SphereCollider::radius); }
 TF_COMPONENT(CapsuleCollider) {

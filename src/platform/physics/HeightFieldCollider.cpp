@@ -48,7 +48,7 @@ TF_COMPONENT(HeightFieldCollider) {
     t.inherits<Collider>()
         .field("columns", &HeightFieldCollider::columns)
         .field("rows", &HeightFieldCollider::rows)
-        .field("cellSize", &HeightFieldCollider::cellSize)
+        .field("cell_size", &HeightFieldCollider::cellSize)
         .field("heights", &HeightFieldCollider::heights);
 }
 

@@ -38,7 +38,7 @@ TF_COMPONENT(PhysicsProbe) {
         .field("plays", &PhysicsProbe::plays)
         .field("journal", &PhysicsProbe::journal)
         .op("PlayAudio", &PhysicsProbe::PlayAudio)
-        .op("Clear", &PhysicsProbe::Clear);
+        .op("clear", &PhysicsProbe::Clear);
 }
 
 }  // namespace tf

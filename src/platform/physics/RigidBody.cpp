@@ -109,10 +109,10 @@ void RigidBody::add_force_at_position(const glm::vec3& f, const glm::vec3& p, Fo
 TF_COMPONENT(RigidBody) {
     t.field("mass", &RigidBody::mass)
         .field("drag", &RigidBody::drag)
-        .field("angularDrag", &RigidBody::angularDrag)
-        .field("useGravity", &RigidBody::useGravity)
-        .field("isKinematic", &RigidBody::isKinematic)
-        .field("centerOfMass", &RigidBody::centerOfMass);
+        .field("angular_drag", &RigidBody::angularDrag)
+        .field("use_gravity", &RigidBody::useGravity)
+        .field("is_kinematic", &RigidBody::isKinematic)
+        .field("center_of_mass", &RigidBody::centerOfMass);
 }
 
 }  // namespace tf

@@ -22,16 +22,16 @@ TF_COMPONENT(SdkDriver) {
         .field("closes", &SdkDriver::closes)
         .field("status", &SdkDriver::status)
         .field("claimed_day", &SdkDriver::claimed_day)
-        .op("Initialise", &SdkDriver::Initialise)
+        .op("initialise", &SdkDriver::Initialise)
         .op("LoadInterstitial", &SdkDriver::LoadInterstitial)
         .op("ShowInterstitial", &SdkDriver::ShowInterstitial)
         .op("LoadRewarded", &SdkDriver::LoadRewarded)
-        .op("ShowRewarded", &SdkDriver::ShowRewarded)
+        .op("show_rewarded", &SdkDriver::ShowRewarded)
         .op("ShowBanner", &SdkDriver::ShowBanner)
         .op("HideBanner", &SdkDriver::HideBanner)
-        .op("CheckAnalytics", &SdkDriver::CheckAnalytics)
+        .op("check_analytics", &SdkDriver::CheckAnalytics)
         .op("LogEvent", &SdkDriver::LogEvent)
-        .op("HookCalendar", &SdkDriver::HookCalendar);
+        .op("hook_calendar", &SdkDriver::HookCalendar);
 }
 
 void SdkDriver::on_create() {

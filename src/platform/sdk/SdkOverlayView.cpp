@@ -17,10 +17,10 @@
 namespace tf {
 
 TF_COMPONENT(SdkOverlayView) {
-    t.op("CloseAd", &SdkOverlayView::CloseAd)
-        .op("Claim", &SdkOverlayView::Claim)
-        .op("CloseCalendar", &SdkOverlayView::CloseCalendar)
-        .op("HideRewardPanel", &SdkOverlayView::HideRewardPanel);
+    t.op("close_ad", &SdkOverlayView::CloseAd)
+        .op("claim", &SdkOverlayView::Claim)
+        .op("close_calendar", &SdkOverlayView::CloseCalendar)
+        .op("hide_reward_panel", &SdkOverlayView::HideRewardPanel);
 }
 
 namespace {
@@ -89,8 +89,8 @@ SdkOverlayView* SdkOverlayView::build(Engine& engine) {
     v->cal_title_.text->bold = true;
     for (int i = 0; i < tile_slots; ++i)
         v->tiles_.push_back(v->make(v->cal_.object.get(), "Day" + std::to_string(i + 1), tile_colour, true, false, nullptr));
-    v->cal_claim_ = v->make(v->cal_.object.get(), "Claim", next_colour, true, true, "Claim");
-    v->cal_close_ = v->make(v->cal_.object.get(), "Close", tile_colour, true, true, "CloseCalendar");
+    v->cal_claim_ = v->make(v->cal_.object.get(), "Claim", next_colour, true, true, "claim");
+    v->cal_close_ = v->make(v->cal_.object.get(), "Close", tile_colour, true, true, "close_calendar");
     v->cal_close_.text->text = "X";
     v->cal_reward_ = v->make(v->cal_.object.get(), "RewardPanel", ad_dark, false, true, "HideRewardPanel");
     v->cal_picture_ = v->make(v->cal_reward_.object.get(), "Picture", white, false, false, nullptr);
@@ -105,7 +105,7 @@ SdkOverlayView* SdkOverlayView::build(Engine& engine) {
     v->ad_label_.text->colour = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     v->ad_body_ = v->make(v->ad_.object.get(), "Body", glm::vec4(0.0f), true, false, nullptr);
     v->ad_body_.text->font_size = 28.0f;
-    v->ad_close_ = v->make(v->ad_.object.get(), "Close", white, true, true, "CloseAd");
+    v->ad_close_ = v->make(v->ad_.object.get(), "Close", white, true, true, "close_ad");
     v->ad_close_.text->colour = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
 
     for (auto* p : {&v->banners_[0], &v->banners_[1], &v->cal_, &v->cal_reward_, &v->ad_}) show(*p, false);

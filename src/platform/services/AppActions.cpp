@@ -12,11 +12,11 @@ void AppActions::Quit() { app_services().quit(); }
 void AppActions::SetDebugLog(bool on) { app_services().set_debug_log(on); }
 
 TF_COMPONENT(AppActions) {
-    t.op("OpenUrl", &AppActions::OpenUrl)
-        .op("OpenStorePage", &AppActions::OpenStorePage)
-        .op("Vibrate", &AppActions::Vibrate)
-        .op("Quit", &AppActions::Quit)
-        .op("SetDebugLog", &AppActions::SetDebugLog);
+    t.op("open_url", &AppActions::OpenUrl)
+        .op("open_store_page", &AppActions::OpenStorePage)
+        .op("vibrate", &AppActions::Vibrate)
+        .op("quit", &AppActions::Quit)
+        .op("set_debug_log", &AppActions::SetDebugLog);
 }
 
 }  // namespace tf

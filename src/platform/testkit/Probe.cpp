@@ -52,7 +52,7 @@ void Probe::Ping() {
     ++pings;
     note("ping");
 }
-void Probe::PingLater(float seconds) { call_later("Ping", seconds); }
+void Probe::PingLater(float seconds) { call_later("ping", seconds); }
 
 Sequence Probe::wait_game(double seconds) {
     note("wait");
@@ -103,33 +103,33 @@ void Probe::UseTarget() { note(target->name.c_str()); }
 TF_COMPONENT(Probe) {
     t.field("label", &Probe::label)
         .field("frames", &Probe::frames)
-        .field("lateFrames", &Probe::late_frames)
+        .field("late_frames", &Probe::late_frames)
         .field("pings", &Probe::pings)
         .field("waited", &Probe::waited)
-        .field("afterLoad", &Probe::after_load)
-        .field("recordFrames", &Probe::record_frames)
+        .field("after_load", &Probe::after_load)
+        .field("record_frames", &Probe::record_frames)
         .field("target", &Probe::target)
         .field("partner", &Probe::partner)
         .field("spawned", &Probe::spawned)
         .field("items", &Probe::items)
-        .field("prefKey", &Probe::prefKey)
-        .field("prefValue", &Probe::prefValue)
-        .field("loadProgress", &Probe::loadProgress)
-        .op("Ping", &Probe::Ping)
-        .op("PingLater", &Probe::PingLater)
-        .op("WaitGame", &Probe::WaitGame)
-        .op("WaitReal", &Probe::WaitReal)
-        .op("WaitThenSwitchOffSelf", &Probe::WaitThenSwitchOffSelf)
-        .op("Toggle", &Probe::Toggle)
-        .op("SwitchOffSelf", &Probe::SwitchOffSelf)
-        .op("LoadScene", &Probe::LoadScene)
-        .op("LoadSceneInBackground", &Probe::LoadSceneInBackground)
-        .op("DestroyTarget", &Probe::DestroyTarget)
-        .op("DestroySelf", &Probe::DestroySelf)
-        .op("KeepAlive", &Probe::KeepAlive)
-        .op("Spawn", &Probe::Spawn)
-        .op("BecomeInstance", &Probe::BecomeInstance)
-        .op("UseTarget", &Probe::UseTarget);
+        .field("pref_key", &Probe::prefKey)
+        .field("pref_value", &Probe::prefValue)
+        .field("load_progress", &Probe::loadProgress)
+        .op("ping", &Probe::Ping)
+        .op("ping_later", &Probe::PingLater)
+        .op("wait_game", &Probe::WaitGame)
+        .op("wait_real", &Probe::WaitReal)
+        .op("wait_then_switch_off_self", &Probe::WaitThenSwitchOffSelf)
+        .op("toggle", &Probe::Toggle)
+        .op("switch_off_self", &Probe::SwitchOffSelf)
+        .op("load_scene", &Probe::LoadScene)
+        .op("load_scene_in_background", &Probe::LoadSceneInBackground)
+        .op("destroy_target", &Probe::DestroyTarget)
+        .op("destroy_self", &Probe::DestroySelf)
+        .op("keep_alive", &Probe::KeepAlive)
+        .op("spawn", &Probe::Spawn)
+        .op("become_instance", &Probe::BecomeInstance)
+        .op("use_target", &Probe::UseTarget);
 }
 
 }  // namespace tf

@@ -18,14 +18,14 @@ void UiRecorder::HideSelf() {
 TF_COMPONENT(UiRecorder) {
     t.field("calls", &UiRecorder::calls)
         .field("count", &UiRecorder::count)
-        .op("Plain", &UiRecorder::Plain)
-        .op("Text", &UiRecorder::Text)
-        .op("Number", &UiRecorder::Number)
-        .op("Whole", &UiRecorder::Whole)
-        .op("Flag", &UiRecorder::Flag)
-        .op("Target", &UiRecorder::Target)
-        .op("HideSelf", &UiRecorder::HideSelf)
-        .op("Clear", &UiRecorder::Clear);
+        .op("plain", &UiRecorder::Plain)
+        .op("text", &UiRecorder::Text)
+        .op("number", &UiRecorder::Number)
+        .op("whole", &UiRecorder::Whole)
+        .op("flag", &UiRecorder::Flag)
+        .op("target", &UiRecorder::Target)
+        .op("hide_self", &UiRecorder::HideSelf)
+        .op("clear", &UiRecorder::Clear);
 }
 
 }  // namespace tf
