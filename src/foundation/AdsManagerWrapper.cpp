@@ -1,5 +1,7 @@
 #include "foundation/AdsManagerWrapper.h"
 
+#include <algorithm>
+
 #include "foundation/FbAnalytics.h"
 #include "foundation/PrefKeys.h"
 #include "platform/PreferenceStore.h"
@@ -37,7 +39,16 @@ void AdsManagerWrapper::on_create() {
     fill_unit(BanneradUnitIdRect, "banner_rect");
 }
 
-AdRequest AdsManagerWrapper::request() const { return AdRequest::with_extra("npa", Consent ? "1" : "0"); }
+// "npa" = "1" asks for non-personalised ads. Personalised ones need the player's explicit Yes: the
+// flag given at initialisation and a Yes stored by a consent screen. The flag alone is no answer,
+// since the start-up screen initialises with true before it has asked.
+bool AdsManagerWrapper::personalised() const {
+    if (!Consent) return false;
+    PreferenceStore& p = prefs();
+    return p.get_int(keys::Concent) != 0 || p.get_int(keys::userConsent) == 1;
+}
+
+AdRequest AdsManagerWrapper::request() const { return AdRequest::with_extra("npa", personalised() ? "0" : "1"); }
 
 void AdsManagerWrapper::initialize(bool agree) {
     Ref<AdsManagerWrapper> self = this;
@@ -117,9 +128,30 @@ void AdsManagerWrapper::HandleOnCPAdClosed() {
 
 void AdsManagerWrapper::LoadRewarded() {
     if (!InitSucceded) return;
+    rewarded_retry_at_ = -1.0;  // this load supersedes a pending retry
     rewardedAd = ads().create_rewarded(RewardedadUnitId);
     subscribed_rewarded_ = nullptr;
+    Ref<AdsManagerWrapper> self = this;
+    const RewardedAd* ad = rewardedAd.get();
+    rewardedAd->loaded.add([self, ad] {
+        if (self && self->rewardedAd.get() == ad) self->rewarded_retry_delay_ = first_rewarded_retry;
+    });
+    rewardedAd->failed_to_load.add([self, ad] {
+        if (self) self->rewarded_load_failed(ad);
+    });
     rewardedAd->load(request());
+}
+
+// Without a retry one network blip would leave every rewarded unlock unavailable for the session.
+void AdsManagerWrapper::rewarded_load_failed(const RewardedAd* ad) {
+    if (rewardedAd.get() != ad) return;  // a replaced ad's result no longer matters
+    rewarded_retry_at_ = engine().time.real_clock + rewarded_retry_delay_;
+    log::debug("rewarded video: the load failed; trying again in {} s", rewarded_retry_delay_);
+    rewarded_retry_delay_ = std::min(rewarded_retry_delay_ * 2.0, longest_rewarded_retry);
+}
+
+void AdsManagerWrapper::on_frame() {
+    if (rewarded_retry_at_ >= 0.0 && engine().time.real_clock >= rewarded_retry_at_) LoadRewarded();
 }
 
 bool AdsManagerWrapper::IsRewardedVideoAvailable() {

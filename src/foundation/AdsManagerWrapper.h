@@ -29,6 +29,7 @@ public:
     bool Consent = false;
 
     void on_create() override;
+    void on_frame() override;
 
     void initialize(bool agree);
     void OnInitSuccess();
@@ -53,8 +54,14 @@ public:
     void ShowTopBanner();
     void InitializeWithConsent(bool agree) { initialize(agree); }
 
+    // A failed rewarded load is tried again after this many seconds of real time, doubling up to
+    // the longest and back to the first after a load succeeds.
+    static constexpr double first_rewarded_retry = 30.0, longest_rewarded_retry = 300.0;
+
 private:
     AdRequest request() const;
+    bool personalised() const;
+    void rewarded_load_failed(const RewardedAd* ad);
     void load_interstitial(std::shared_ptr<InterstitialAd>& slot, const std::string& unit,
                            void (AdsManagerWrapper::*on_closed)());
     bool interstitial_available(std::shared_ptr<InterstitialAd>& slot, void (AdsManagerWrapper::*load)());
@@ -62,6 +69,10 @@ private:
     // The rewarded ad whose notifications are subscribed; a second show of the same video must not
     // subscribe again, or one earned reward would run the caller's action twice.
     const RewardedAd* subscribed_rewarded_ = nullptr;
+    // Real time (engine real clock) of the next rewarded load after a failure, or < 0 for none.
+    // Real time, because an ad loads while the game is paused at time scale 0.
+    double rewarded_retry_at_ = -1.0;
+    double rewarded_retry_delay_ = first_rewarded_retry;
 };
 
 }  // namespace tf

@@ -62,7 +62,8 @@ void Game_controller::on_first_frame() {
 
 int Game_controller::playable_level(int saved) const {
     // A saved level past the list (after "next" on the last level) plays the last level rather
-    // than an empty world; a negative one plays the first.
+    // than an empty world; a negative one plays the first. The start takes this one index for the
+    // world, its look, its track, its label and its analytics, so they cannot disagree.
     if (Levels.empty()) return saved;
     if (saved >= static_cast<int>(Levels.size())) return static_cast<int>(Levels.size()) - 1;
     return saved < 0 ? 0 : saved;
@@ -70,9 +71,8 @@ int Game_controller::playable_level(int saved) const {
 
 void Game_controller::start_stunt_branch() {
     prefs().set_int(keys::StuntMode, 1);
-    level = prefs().get_int(keys::SelectedLevel);
-    int shown = playable_level(level);
-    if (shown >= 0 && shown < static_cast<int>(Levels.size())) set_active(Levels[static_cast<std::size_t>(shown)], true);
+    level = playable_level(prefs().get_int(keys::SelectedLevel));
+    if (level >= 0 && level < static_cast<int>(Levels.size())) set_active(Levels[static_cast<std::size_t>(level)], true);
     int track = stunt_track(level);
     if (track >= 0 && track < static_cast<int>(leveels_track.size()))
         set_active(leveels_track[static_cast<std::size_t>(track)], true);
@@ -82,14 +82,13 @@ void Game_controller::start_stunt_branch() {
 }
 
 void Game_controller::start_shooting_branch() {
-    level = prefs().get_int(keys::level);
+    level = playable_level(prefs().get_int(keys::level));
     if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("LevelStart_Shooting_mode" + std::to_string(level));
     if (CurrentLevelText) CurrentLevelText->text = "Level " + std::to_string(level + 1);
     if (prefs().get_int(keys::removeads) == 0) top_banner();
     prefs().set_int(keys::inapp, 1);
     engine().time.set_time_scale(1.0f);
-    int shown = playable_level(level);
-    if (shown >= 0 && shown < static_cast<int>(Levels.size())) set_active(Levels[static_cast<std::size_t>(shown)], true);
+    if (level >= 0 && level < static_cast<int>(Levels.size())) set_active(Levels[static_cast<std::size_t>(level)], true);
     set_active(gamePlayManue, false);
     starttime = engine().time.clock;
 }

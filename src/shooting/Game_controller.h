@@ -25,6 +25,8 @@ public:
     // Level selection.
     std::vector<Ref<SceneObject>> Levels;
     std::vector<Ref<SceneObject>> leveels_track;
+    // The level being played: the saved one, held to the list (see playable_level). Everything
+    // of this level's start reads it rather than the saved key, which may lie past the list.
     int level = 0;
 
     // Panels and objects.
@@ -61,7 +63,8 @@ public:
     static std::string elapsed_label(double e);
     // The stunt track element of a stunt level, or -1 above the table.
     static int stunt_track(int stunt_level);
-    // The index of `Levels` a saved level plays: past the end of the list, the last level.
+    // The index of `Levels` a saved level plays: past the end of the list, the last level; below
+    // 0, the first.
     int playable_level(int saved) const;
 
 private:

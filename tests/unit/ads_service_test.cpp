@@ -144,15 +144,77 @@ TEST_F(AdServiceTest, BannersOnlyAtTopAndBottomRightAndOneAtATime) {
     EXPECT_TRUE(ads().banners().empty());
 }
 
-TEST_F(AdServiceTest, EveryRequestCarriesTheConsentExtra) {
-    ready(true);
-    EXPECT_EQ(ads().last("LoadInterstitial")->extra, "npa=1");
-    EXPECT_EQ(ads().last("LoadRewarded")->extra, "npa=1");
-    service().initialize(false);
-    run(ads().settings().init_delay + 0.1);
-    EXPECT_EQ(ads().last("LoadInterstitial")->extra, "npa=0");
-    service().ShowBanner(0, AdSize::smart_banner);
-    EXPECT_EQ(ads().last("LoadBanner")->extra, "npa=0");
+TEST_F(AdServiceTest, RequestsArePersonalisedOnlyAfterAnExplicitYes) {
+    constexpr int absent = -1;
+    struct Case {
+        const char* name;
+        int concent;       // "Concent", the start-up screen's stored Yes
+        int user_consent;  // "userConsent", the terms panel's stored answer
+        bool agree;        // what the consent screen passes to initialize
+        const char* extra;
+    };
+    const Case cases[] = {
+        {"no answer yet: the start-up screen initialises with true before asking", absent, absent, true, "npa=1"},
+        {"no answer yet: the terms panel is still up", absent, absent, false, "npa=1"},
+        {"Yes on the start-up screen", 1, absent, true, "npa=0"},
+        {"Yes on the terms panel", absent, 1, true, "npa=0"},
+        {"No on the terms panel", absent, 0, false, "npa=1"},
+        {"a later scene's consent screen initialises with false after a Yes", absent, 1, false, "npa=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore& p = app_->prefs();
+        p.delete_key(keys::Concent);
+        p.delete_key(keys::userConsent);
+        if (c.concent != absent) p.set_int(keys::Concent, c.concent);
+        if (c.user_consent != absent) p.set_int(keys::userConsent, c.user_consent);
+        std::size_t loads = ads().count("LoadRewarded");
+        service().initialize(c.agree);
+        run(ads().settings().init_delay + 0.1);
+        ASSERT_GT(ads().count("LoadRewarded"), loads);
+        service().ShowBanner(0, AdSize::smart_banner);
+        for (const char* load : {"LoadInterstitial", "LoadRewarded", "LoadBanner"}) EXPECT_EQ(ads().last(load)->extra, c.extra) << load;
+    }
+}
+
+// Seconds until the service's next rewarded load, or -1 when none comes within `limit`.
+double seconds_to_next_rewarded_load(App& app, double limit) {
+    std::size_t before = ads().count("LoadRewarded");
+    for (int frame = 1; frame <= static_cast<int>(limit * 60.0); ++frame) {
+        app.frame();
+        if (ads().count("LoadRewarded") > before) return frame / 60.0;
+    }
+    return -1.0;
+}
+
+TEST_F(AdServiceTest, FailedRewardedLoadIsRetriedAfterABackOffInRealTime) {
+    ready();
+    const double latency = ads().settings().load_latency, frame = 1.0 / 60.0;
+    ads().settings().set_fill(AdFill::rewarded, false);
+    app_->engine().time.set_time_scale(0.0f);  // paused: the retries still come
+    service().LoadRewarded();
+    for (double back_off : {30.0, 60.0, 120.0, 240.0, 300.0, 300.0})
+        EXPECT_NEAR(seconds_to_next_rewarded_load(*app_, 400.0), latency + back_off, 2 * frame) << back_off;
+
+    // A success resets the back-off; a loaded video is not loaded again, and a shown one is
+    // reloaded when it closes, as before.
+    ads().settings().set_fill(AdFill::rewarded, true);  // the retry just made will succeed
+    run(latency + 0.1);
+    ASSERT_TRUE(service().IsRewardedVideoAvailable());
+    EXPECT_EQ(seconds_to_next_rewarded_load(*app_, 310.0), -1.0);
+    ads().settings().set_fill(AdFill::rewarded, false);
+    int granted = 0;
+    service().ShowRewardedVideo([&] { ++granted; });
+    EXPECT_NEAR(seconds_to_next_rewarded_load(*app_, 60.0), ads().settings().rewarded_seconds, 0.5);
+    EXPECT_EQ(granted, 1);
+    EXPECT_NEAR(seconds_to_next_rewarded_load(*app_, 400.0), latency + 30.0, 2 * frame);
+
+    // A load made meanwhile takes the place of the pending retry (due 60 s after that failure).
+    run(10.0);
+    std::size_t loads = ads().count("LoadRewarded");
+    service().LoadRewarded();
+    EXPECT_NEAR(seconds_to_next_rewarded_load(*app_, 400.0), latency + 120.0, 2 * frame);
+    EXPECT_EQ(ads().count("LoadRewarded"), loads + 2);
 }
 
 TEST_F(AdServiceTest, AdRemovalStopsBannersAndInterstitialsButNotRewardedVideos) {

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "platform/app/Runner.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/testkit/Probe.h"
 
@@ -147,6 +150,84 @@ TEST(ScenarioTokens, QuotesCommentsAndReferences) {
     EXPECT_EQ(t[3], R"("a # b")");
     EXPECT_THROW(tokenize_scenario_line(R"(expect "open)"), ScenarioFailure);
     EXPECT_EQ(ScenarioContext::unquote(R"("say \"hi\"")"), R"(say "hi")");
+}
+
+// A fault the game survives (caught and logged) must still fail the script that met it, unless the
+// script expects it or is about faults.
+TEST(ScenarioFaults, AnUnexpectedErrorLineFailsTheScript) {
+    const std::filesystem::path dir = TRAILFIRE_TEST_FIXTURES "/core/scripts";
+    std::ifstream in(dir / "fault.scn");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string faulty = ss.str();  // its last line (line 7) faults
+    ASSERT_FALSE(faulty.empty());
+    const std::string fault = faulty.substr(faulty.rfind('\n', faulty.size() - 2) + 1);
+    const std::string expected = "expect log contains \"empty scene object handle\"\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        bool passes;
+        std::vector<std::string> message;  // parts of the failure message
+    };
+    const Case cases[] = {
+        {"unexpected", faulty + "frames 1\n", false,
+         {"fault.scn:7: call \"Parent\":Probe.", "1 error line", "Probe on 'Parent' (", "empty scene object handle",
+          "during line 7 (call \"Parent\":Probe.", "), frame 3"}},
+        {"expected", faulty + "frames 1\n" + expected, true, {}},
+        {"until finds it", faulty + "until log contains \"empty scene object handle\" 1\n", true, {}},
+        {"an expect does not cover a later fault", faulty + expected + "frames 1\n" + fault, false,
+         {"fault.scn:10:", "during line 10", "1 error line"}},
+        {"!contains covers nothing", faulty + "expect log !contains \"no such text\"\n", false, {"fault.scn:7:"}},
+        {"a script about faults", "allow errors\n" + faulty, true, {}},
+        {"allow errors is set-up", faulty + "allow errors\n", false, {"fault.scn:8: allow errors", "must come before 'start'"}},
+        {"no fault", "assets \"..\"\nstart Lifecycle\nframes 2\n", true, {}},
+    };
+    ScenarioRunner runner{AppOptions{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string message;
+        EXPECT_EQ(runner.run_text(c.script, "fault.scn", dir, message), c.passes) << message;
+        for (const auto& part : c.message) EXPECT_NE(message.find(part), std::string::npos) << part << "\nin: " << message;
+    }
+}
+
+// Diagnostics switched off hide lines from the log, not faults from the scripts.
+TEST(ScenarioFaults, TheErrorWatchSeesErrorsWhileTheLogIsOff) {
+    std::vector<std::string> seen;
+    log::set_error_watch([&](std::string_view line) { seen.emplace_back(line); });
+    log::set_enabled(false);
+    log::warn("a warning");
+    log::error("a fault {}", 1);
+    log::set_enabled(true);
+    log::set_error_watch(nullptr);
+    log::error("after the watch");
+    EXPECT_EQ(seen, std::vector<std::string>{"a fault 1"});
+}
+
+TEST(ScenarioReferences, NthInstanceOfAClass) {
+    struct Case {
+        const char* line;
+        bool passes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect Probe.label == \"P1\"", true, ""},
+        {"expect Probe@1.label == \"P1\"", true, ""},
+        {"expect Probe@2.label == \"P2\"", true, ""},
+        {"expect Probe@3.label == \"C\"", true, ""},
+        {"expect exists Probe@99 == false", true, ""},
+        {"expect Probe@99.label == \"P1\"", false, "no living Probe@99"},
+        {"expect Probe@0.label == \"P1\"", false, "'@' takes an instance number from 1"},
+        {"expect Probe@.label == \"P1\"", false, "'@' takes an instance number from 1"},
+    };
+    ScenarioRunner runner{AppOptions{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string message;
+        std::string script = "assets \"" TRAILFIRE_TEST_FIXTURES "/core\"\nstart Lifecycle\n" + std::string(c.line) + "\n";
+        EXPECT_EQ(runner.run_text(script, "refs.scn", ".", message), c.passes) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
 }
 
 }  // namespace

@@ -188,11 +188,14 @@ ParsedRef parse_ref(ScenarioContext& ctx, const std::string& ref) {
         while (pos < ref.size() && is_ident_char(ref[pos])) ++pos;
         std::string cls = ref.substr(s, pos - s);
         if (cls.empty()) fail("'" + ref + "' is not a reference");
+        // `Class@2` is the second instance; `#` would start a comment and `[i]` is a list step.
         int nth = 1;
-        if (pos < ref.size() && ref[pos] == '#') {
+        if (pos < ref.size() && ref[pos] == '@') {
             std::size_t d = ++pos;
             while (pos < ref.size() && std::isdigit(static_cast<unsigned char>(ref[pos]))) ++pos;
-            nth = std::atoi(ref.substr(d, pos - d).c_str());
+            std::string digits = ref.substr(d, pos - d);
+            nth = digits.empty() || digits.size() > 6 ? 0 : std::atoi(digits.c_str());
+            if (nth < 1) fail("'" + ref + "': '@' takes an instance number from 1 (" + cls + "@2 is the second)");
         }
         const TypeInfo* type = TypeRegistry::get().find(cls);
         if (!type) fail("'" + cls + "' is not a component class");
@@ -201,7 +204,7 @@ ParsedRef parse_ref(ScenarioContext& ctx, const std::string& ref) {
         e.for_each_component([&](Component& c) {
             if (!found && c.type().is_a(*type) && ++seen == nth) found = &c;
         });
-        if (!found) fail("no living " + cls + (nth > 1 ? " #" + std::to_string(nth) : std::string()) + " in the loaded scenes");
+        if (!found) fail("no living " + cls + (nth > 1 ? "@" + std::to_string(nth) : std::string()) + " in the loaded scenes");
         out.head = Value(Ref<Component>(found));
     }
     while (pos < ref.size()) {
@@ -320,6 +323,15 @@ bool holds(ScenarioContext& ctx, const Condition& c, std::string* actual) {
     return compare(left, c.op, right);
 }
 
+// A holding `log contains "TEXT"` has seen every error line so far that contains TEXT.
+void account_for_errors(ScenarioContext& ctx, const Condition& c) {
+    if (c.left.size() != 1 || c.left[0] != "log" || c.op != "contains") return;
+    Value v = right_value(ctx, c.right);
+    std::string text = v.is_text() ? v.text() : display(v);
+    for (auto& e : ctx.errors)
+        if (e.line.find(text) != std::string::npos) e.accounted = true;
+}
+
 std::string join(const std::vector<std::string>& t, std::size_t from = 0) {
     std::string s;
     for (std::size_t i = from; i < t.size(); ++i) s += (i > from ? " " : "") + t[i];
@@ -363,6 +375,11 @@ void builtin_commands() {
     c["seed"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 1, 1, "seed N");
         ctx.options.seed = static_cast<std::uint32_t>(number_arg(a[0], "the seed"));
+    };
+    c["allow"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+        if (a.size() != 1 || a[0] != "errors") fail("usage: allow errors");
+        if (ctx.app) fail("'allow errors' must come before 'start'");
+        ctx.allow_errors = true;
     };
     c["dev"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 0, 0, "dev");
@@ -496,6 +513,7 @@ void builtin_commands() {
         std::string actual;
         if (!holds(ctx, cond, &actual))
             fail("expected " + join(cond.left) + " " + cond.op + " " + cond.right + "\n    actual: " + actual);
+        account_for_errors(ctx, cond);
     };
     c["until"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         Condition cond = split_condition(a);
@@ -506,7 +524,10 @@ void builtin_commands() {
         std::string actual, last_error;
         for (long long i = 0;; ++i) {
             try {
-                if (holds(ctx, cond, &actual)) return;
+                if (holds(ctx, cond, &actual)) {
+                    account_for_errors(ctx, cond);
+                    return;
+                }
                 last_error.clear();
             } catch (const ScenarioFailure& f) {
                 last_error = f.what();
@@ -517,6 +538,34 @@ void builtin_commands() {
         fail("still not " + join(cond.left) + " " + cond.op + " " + cond.right + " after " + std::to_string(seconds) +
              " s\n    actual: " + (last_error.empty() ? actual : last_error));
     };
+}
+
+// A fault that a script does not expect fails it, naming the line and where the script was: a
+// component that throws is caught and logged so the game goes on, which would otherwise let the
+// script pass over it.
+bool no_unaccounted_errors(const ScenarioContext& ctx, const std::vector<std::string>& script, const std::string& label,
+                           std::string& message) {
+    std::vector<const ScenarioContext::LoggedError*> open;
+    for (const auto& e : ctx.errors)
+        if (!e.accounted) open.push_back(&e);
+    if (open.empty()) return true;
+    auto where = [&](const ScenarioContext::LoggedError& e) {
+        std::string w = e.script_line > 0 ? "line " + std::to_string(e.script_line) + " (" +
+                                                script[static_cast<std::size_t>(e.script_line - 1)] + ")"
+                                          : std::string("the shutdown after the last line");
+        if (e.frame >= 0) w += ", frame " + std::to_string(e.frame);
+        return w;
+    };
+    const auto& first = *open.front();
+    message = label + ":" + std::to_string(first.script_line) + ": " +
+              (first.script_line > 0 ? script[static_cast<std::size_t>(first.script_line - 1)] : std::string("(end)")) +
+              "\n    " + std::to_string(open.size()) + " error line" + (open.size() == 1 ? "" : "s") +
+              " in the debug log that no 'expect log contains' accounts for (a script about faults says 'allow errors'):";
+    constexpr std::size_t shown = 10;
+    for (std::size_t i = 0; i < open.size() && i < shown; ++i)
+        message += "\n      " + open[i]->line + "\n        during " + where(*open[i]);
+    if (open.size() > shown) message += "\n      and " + std::to_string(open.size() - shown) + " more";
+    return false;
 }
 
 }  // namespace
@@ -628,13 +677,20 @@ bool ScenarioRunner::run_text(const std::string& text, const std::string& label,
     ctx.options.headless = true;
     ctx.options.data_dir = data_dir;
     ctx.script_dir = dir;
+    log::set_error_watch([&ctx](std::string_view line) {
+        Engine* e = engine_if_running();
+        ctx.errors.push_back({std::string(line), ctx.current_line, e ? static_cast<long long>(e->time.frame) : -1LL});
+    });
 
     bool ok = true;
+    std::vector<std::string> script;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
+        script.push_back(line);
+        ctx.current_line = number;
         try {
             auto tokens = tokenize_scenario_line(line);
             if (tokens.empty()) continue;
@@ -653,8 +709,11 @@ bool ScenarioRunner::run_text(const std::string& text, const std::string& label,
             break;
         }
     }
+    ctx.current_line = 0;
     if (ctx.app) ctx.app->shutdown();
     ctx.app.reset();
+    log::set_error_watch(nullptr);
+    if (ok && !ctx.allow_errors) ok = no_unaccounted_errors(ctx, script, label, message);
     reset_statics();
     std::error_code ec;
     std::filesystem::remove_all(data_dir, ec);

@@ -28,6 +28,19 @@ public:
     std::string start_scene;
     std::filesystem::path script_dir;
 
+    // Error-level lines of the debug log met during the run, each with where the script was. A
+    // holding `expect`/`until log contains "TEXT"` accounts for those seen so far that contain TEXT;
+    // any left at the end fails the script unless it said `allow errors`.
+    struct LoggedError {
+        std::string line;
+        int script_line = 0;  // 0: while the app shut down after the last line
+        long long frame = -1;  // -1: no app was running
+        bool accounted = false;
+    };
+    std::vector<LoggedError> errors;
+    bool allow_errors = false;
+    int current_line = 0;
+
     App& running_app();  // fails when no `start` ran yet
     Engine& engine() { return running_app().engine(); }
     void run_frames(long long n);

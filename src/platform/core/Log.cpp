@@ -11,6 +11,7 @@ struct State {
     bool on = true;
     Level echo = Level::info;
     std::vector<std::string> kept;
+    std::function<void(std::string_view)> error_watch;
     std::shared_ptr<spdlog::logger> logger = spdlog::stderr_color_mt("trailfire");
 };
 
@@ -33,6 +34,7 @@ spdlog::level::level_enum to_spd(Level l) {
 
 void write(Level level, std::string_view line) {
     State& s = state();
+    if (level == Level::error && s.error_watch) s.error_watch(line);
     if (!s.on) return;
     if (s.kept.size() >= max_kept) s.kept.erase(s.kept.begin(), s.kept.begin() + max_kept / 2);
     s.kept.emplace_back(line);
@@ -45,6 +47,7 @@ void set_echo_level(Level level) {
     state().echo = level;
     state().logger->set_level(spdlog::level::trace);
 }
+void set_error_watch(std::function<void(std::string_view)> watch) { state().error_watch = std::move(watch); }
 const std::vector<std::string>& lines() { return state().kept; }
 void clear() { state().kept.clear(); }
 
