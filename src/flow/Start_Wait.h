@@ -2,12 +2,13 @@
 // Shows its own object when an animation event or a button calls `wait`; the last one created is
 // remembered in `instance`.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class Start_Wait : public Component {
 public:
-    static Ref<Start_Wait> instance;
+    TF_STATIC(Start_Wait, Ref<Start_Wait>, instance);
     void on_create() override;
     void wait();
 };

@@ -14,8 +14,6 @@
 
 namespace tf {
 
-Ref<AdsManagerWrapper> AdsManagerWrapper::Instance = Ref<AdsManagerWrapper>::labelled("AdsManagerWrapper::Instance");
-
 namespace {
 // Unit identifiers come from the build configuration when scene data leaves them empty.
 void fill_unit(std::string& field, const char* key) {
@@ -71,10 +69,7 @@ void AdsManagerWrapper::load_interstitial(std::shared_ptr<InterstitialAd>& slot,
     if (!InitSucceded) return;
     slot = ads().create_interstitial(unit);
     slot->load(request());
-    Ref<AdsManagerWrapper> self = this;
-    slot->closed.add([self, on_closed] {
-        if (self) (self.get()->*on_closed)();
-    });
+    slot->closed.subscribe(*this, on_closed);
 }
 
 bool AdsManagerWrapper::interstitial_available(std::shared_ptr<InterstitialAd>& slot, void (AdsManagerWrapper::*load)()) {
@@ -163,13 +158,8 @@ void AdsManagerWrapper::ShowRewardedVideo(std::function<void()> _Reward) {
     if (!InitSucceded || !IsRewardedVideoAvailable()) return;
     RewardHandle = std::move(_Reward);
     if (subscribed_rewarded_ != rewardedAd.get()) {
-        Ref<AdsManagerWrapper> self = this;
-        rewardedAd->earned_reward.add([self](const AdReward&) {
-            if (self) self->RewardedCompleted();
-        });
-        rewardedAd->closed.add([self] {
-            if (self) self->HandleRewardedAdClosed();
-        });
+        rewardedAd->earned_reward.subscribe(*this, [this](const AdReward&) { RewardedCompleted(); });
+        rewardedAd->closed.subscribe(*this, &AdsManagerWrapper::HandleRewardedAdClosed);
         subscribed_rewarded_ = rewardedAd.get();
     }
     rewardedAd->show();
@@ -217,7 +207,6 @@ void AdsManagerWrapper::HideBanner() {
 void AdsManagerWrapper::ShowTopBanner() { ShowBanner(ad_position::top, AdSize::smart_banner); }
 
 TF_COMPONENT(AdsManagerWrapper) {
-    register_static_reset([] { AdsManagerWrapper::Instance = nullptr; });
     t.field("interStitialadUnitId", &AdsManagerWrapper::interStitialadUnitId)
         .field("interStitialadUnitIdCP", &AdsManagerWrapper::interStitialadUnitIdCP)
         .field("RewardedadUnitId", &AdsManagerWrapper::RewardedadUnitId)

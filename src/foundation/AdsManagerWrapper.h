@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 #include "platform/sdk/AdTypes.h"
 
 namespace tf {
@@ -18,7 +19,7 @@ class BannerView;
 
 class AdsManagerWrapper : public Component {
 public:
-    static Ref<AdsManagerWrapper> Instance;
+    TF_STATIC(AdsManagerWrapper, Ref<AdsManagerWrapper>, Instance);
 
     std::function<void()> RewardHandle;
     std::string interStitialadUnitId, interStitialadUnitIdCP, RewardedadUnitId, BanneradUnitId, BanneradUnitIdRect;

@@ -4,6 +4,7 @@
 // scene loads; the Scene and Internal kinds only register the first one created.
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -11,24 +12,17 @@ namespace tf {
 class ROL : public Component {};
 
 namespace detail {
-// The slot of one T, with its reset for a fresh process state.
+// The slot of one T. Scripts read it as "T.instance" (for example "FbAnalytics.instance").
 template <class T, class Tag>
 struct Slot {
-    static inline Ref<T> instance = Ref<T>::labelled("Singleton::instance");
-    static void ensure_reset() {
-        static const bool once = [] {
-            register_static_reset([] { instance = nullptr; });
-            return true;
-        }();
-        (void)once;
-    }
+    static std::string slot_name() { return type_info_of<T>().name + ".instance"; }
+    static inline Static<Ref<T>> instance{&slot_name, "Singleton.instance"};
 };
 
 // Lazy accessor: the registered one, else an active one in the loaded scenes, else a new object
 // named after T holding a new T (whose creation hook registers it).
 template <class T, class S>
 T* lazy_instance() {
-    S::ensure_reset();
     if (S::instance) return S::instance.get();
     if (T* found = engine().find_first<T>()) {
         S::instance = found;
@@ -43,7 +37,6 @@ T* lazy_instance() {
 // Keep the first, destroy later arrivals' objects, keep the first alive across loads.
 template <class T, class S>
 void keep_first(Component& self) {
-    S::ensure_reset();
     if (S::instance) {
         if (S::instance.get() != &self) engine().destroy(&self.object());
         return;
@@ -54,7 +47,6 @@ void keep_first(Component& self) {
 
 template <class T, class S>
 void register_if_empty(Component& self) {
-    S::ensure_reset();
     if (!S::instance) S::instance = static_cast<T*>(&self);
 }
 

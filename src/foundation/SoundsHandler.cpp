@@ -7,12 +7,12 @@
 
 namespace tf {
 
-Ref<SoundsHandler> SoundsHandler::instance = Ref<SoundsHandler>::labelled("SoundsHandler::instance");
-
 void SoundsHandler::on_create() {
     // "When none": a handler left over from an unloaded scene no longer exists and is replaced.
-    if (!instance) instance = this;
-    MotorbikeController::register_stunt_sound_player(instance.get());
+    // Only the registered handler listens, and only for as long as it exists.
+    if (instance) return;
+    instance = this;
+    MotorbikeController::high_in_the_air.subscribe(*this, &SoundsHandler::PlayAudio);
 }
 
 void SoundsHandler::PlayAudio() {
@@ -28,7 +28,6 @@ void SoundsHandler::StopAudio() {
 }
 
 TF_COMPONENT(SoundsHandler) {
-    register_static_reset([] { SoundsHandler::instance = nullptr; });
     t.field("StuntSoundSource", &SoundsHandler::StuntSoundSource)
         .field("StuntsAudios", &SoundsHandler::StuntsAudios)
         .op("PlayAudio", &SoundsHandler::PlayAudio)

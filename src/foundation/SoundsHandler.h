@@ -1,11 +1,12 @@
 #pragma once
-// The stunt exclamation played while the bike is high in the air. The bike controller's airborne
-// check calls PlayAudio on the registered handler; every exclamation is cut after 1.4 s.
+// The stunt exclamation played while the bike is high in the air. The registered handler plays one
+// whenever the bike kit says a bike is high in the air; every exclamation is cut after 1.4 s.
 #include <memory>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -13,7 +14,7 @@ class AudioSource;
 
 class SoundsHandler : public Component {
 public:
-    static Ref<SoundsHandler> instance;
+    TF_STATIC(SoundsHandler, Ref<SoundsHandler>, instance);
 
     Ref<AudioSource> StuntSoundSource;
     std::vector<std::shared_ptr<AudioClip>> StuntsAudios;

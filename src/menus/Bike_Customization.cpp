@@ -20,8 +20,6 @@
 
 namespace tf {
 
-Ref<Bike_Customization> Bike_Customization::Instance = Ref<Bike_Customization>::labelled("Bike_Customization::Instance");
-
 namespace {
 const glm::vec4 pure_red{1.0f, 0.0f, 0.0f, 1.0f};
 
@@ -188,7 +186,6 @@ void Bike_Customization::HidebikePanel() {
 }
 
 TF_COMPONENT(Bike_Customization) {
-    register_static_reset([] { Bike_Customization::Instance = nullptr; });
     t.field("bikeBlack", &Bike_Customization::bikeBlack)
         .field("bikeRef", &Bike_Customization::bikeRef)
         .field("bikeBody", &Bike_Customization::bikeBody)

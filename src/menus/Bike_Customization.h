@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -21,7 +22,7 @@ class Texture;
 
 class Bike_Customization : public Component {
 public:
-    static Ref<Bike_Customization> Instance;
+    TF_STATIC(Bike_Customization, Ref<Bike_Customization>, Instance);
 
     std::shared_ptr<Material> bikeBlack, bikeRef, bikeBody;
     std::vector<std::shared_ptr<Texture>> bikeTexture;  // one per bike; its length is the number of bikes

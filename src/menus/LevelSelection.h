@@ -2,12 +2,13 @@
 // The stunt level selection. `selected_level` is the stunt level chosen in the current visit.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class LevelSelection : public Component {
 public:
-    static int selected_level;
+    TF_STATIC(LevelSelection, int, selected_level, 0);
 };
 
 }  // namespace tf

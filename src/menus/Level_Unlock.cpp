@@ -13,9 +13,6 @@
 
 namespace tf {
 
-bool Level_Unlock::once = true;
-Ref<Level_Unlock> Level_Unlock::Instance = Ref<Level_Unlock>::labelled("Level_Unlock::Instance");
-
 namespace {
 // A fresh install counts two open levels wherever a count is needed.
 constexpr int default_open_levels = 2;
@@ -115,10 +112,6 @@ void Level_Unlock::HidelevelPanel() {
 }
 
 TF_COMPONENT(Level_Unlock) {
-    register_static_reset([] {
-        Level_Unlock::once = true;
-        Level_Unlock::Instance = nullptr;
-    });
     t.field("levelUnlock", &Level_Unlock::levelUnlock)
         .field("VideoButtons", &Level_Unlock::VideoButtons)
         .field("VideoNotAvailablePanel", &Level_Unlock::VideoNotAvailablePanel)

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 #include "platform/core/SceneObject.h"
 
 namespace tf {
@@ -18,8 +19,8 @@ class Material;
 
 class Level_Unlock : public Component {
 public:
-    static bool once;
-    static Ref<Level_Unlock> Instance;
+    TF_STATIC(Level_Unlock, bool, once, true);
+    TF_STATIC(Level_Unlock, Ref<Level_Unlock>, Instance);
 
     std::vector<Ref<Button>> levelUnlock;        // by level, counted from 0
     std::vector<Ref<SceneObject>> VideoButtons;  // by level: its rewarded-video offer

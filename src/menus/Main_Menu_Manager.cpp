@@ -1,7 +1,5 @@
 #include "menus/Main_Menu_Manager.h"
 
-#include <array>
-#include <cstdio>
 
 #include "foundation/AdsManagerWrapper.h"
 #include "foundation/PrefKeys.h"
@@ -9,7 +7,6 @@
 #include "menus/Coins.h"
 #include "menus/Level_Unlock.h"
 #include "platform/PreferenceStore.h"
-#include "platform/app/Scenario.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -23,27 +20,10 @@
 
 namespace tf {
 
-int Main_Menu_Manager::val = 0;
-Ref<Main_Menu_Manager> Main_Menu_Manager::Instance = Ref<Main_Menu_Manager>::labelled("Main_Menu_Manager::Instance");
-
 namespace {
 
 void show(const Ref<SceneObject>& o, bool on) {
     if (o) o->set_active(on);
-}
-
-// A command, the steps it runs and whether the click sound follows them.
-struct MenuCommand {
-    std::string_view name;
-    void (Main_Menu_Manager::*steps)();
-    bool click;
-};
-
-template <std::size_t N>
-const MenuCommand* find_command(const std::array<MenuCommand, N>& table, std::string_view s) {
-    for (const MenuCommand& c : table)
-        if (c.name == s) return &c;
-    return nullptr;
 }
 
 }  // namespace
@@ -102,37 +82,41 @@ void Main_Menu_Manager::click() {
 
 namespace {
 using M = Main_Menu_Manager;
-// Main_menu's commands, compared exactly (case and spaces count).
-constexpr std::array<MenuCommand, 17> menu_commands{{
-    {"shop", &M::cmd_shop, true},
-    {"closeshop", &M::cmd_closeshop, true},
-    {"garage", &M::cmd_nothing, true},
-    {"LSDB", &M::cmd_banner_only, true},
-    {"LSDBclose", &M::cmd_banner_only, true},
-    {"bikeselection", &M::cmd_bikeselection, true},
-    {"backtomain", &M::cmd_backtomain, true},
-    {"levelselection", &M::cmd_levelselection, true},
-    {"backtolevelselection", &M::cmd_backtolevelselection, true},
-    {"loading", &M::cmd_loading, false},  // clicks within its steps
-    {"setting", &M::cmd_setting, true},
-    {"closesetting", &M::cmd_closesetting, true},
-    {"exit", &M::cmd_exit, true},
-    {"yes", &M::cmd_yes, true},
-    {"no", &M::cmd_no, true},
-    {"rateus", &M::cmd_rateus, true},
-    {"moregames", &M::cmd_moregames, true},
-}};
+// Most commands play the click sound after their steps.
+CommandTable<M>::Step clicking(void (M::*steps)()) {
+    return [steps](M& m) {
+        (m.*steps)();
+        m.click();
+    };
+}
 }  // namespace
 
-bool Main_Menu_Manager::run_menu_command(std::string_view s) {
-    const MenuCommand* c = find_command(menu_commands, s);
-    if (!c) return false;
-    (this->*(c->steps))();
-    if (c->click) click();
-    return true;
+// Main_menu's commands, compared exactly (case and spaces count).
+const CommandTable<M>& Main_Menu_Manager::menu_commands() {
+    static const CommandTable<M> table{
+        {"shop", clicking(&M::cmd_shop)},
+        {"closeshop", clicking(&M::cmd_closeshop)},
+        {"garage", clicking(&M::cmd_nothing)},
+        {"LSDB", clicking(&M::cmd_banner_only)},
+        {"LSDBclose", clicking(&M::cmd_banner_only)},
+        {"bikeselection", clicking(&M::cmd_bikeselection)},
+        {"backtomain", clicking(&M::cmd_backtomain)},
+        {"levelselection", clicking(&M::cmd_levelselection)},
+        {"backtolevelselection", clicking(&M::cmd_backtolevelselection)},
+        {"loading", &M::cmd_loading},  // clicks within its steps
+        {"setting", clicking(&M::cmd_setting)},
+        {"closesetting", clicking(&M::cmd_closesetting)},
+        {"exit", clicking(&M::cmd_exit)},
+        {"yes", clicking(&M::cmd_yes)},
+        {"no", clicking(&M::cmd_no)},
+        {"rateus", clicking(&M::cmd_rateus)},
+        {"moregames", clicking(&M::cmd_moregames)},
+    };
+    return table;
 }
 
-void Main_Menu_Manager::Main_menu(std::string s) { run_menu_command(s); }
+void Main_Menu_Manager::Main_menu(std::string s) { menu_commands().run(*this, s); }
+
 
 void Main_Menu_Manager::cmd_shop() {
     top_banner();
@@ -215,27 +199,21 @@ void Main_Menu_Manager::cmd_rateus() { app_services().open_store_page("app"); }
 
 void Main_Menu_Manager::cmd_moregames() { app_services().open_store_page("developer"); }
 
-namespace {
 // Inapp_manager's commands (the offer pop-ups' close buttons); no click sound.
-constexpr std::array<MenuCommand, 4> inapp_commands{{
-    {"closecoinspanel", &M::HidecoinsPanel, false},
-    {"closelevelpanel", &M::cmd_closelevelpanel, false},
-    {"closebikepanel", &M::cmd_closebikepanel, false},
-    {"closeULE", &M::HideEverythingPanel, false},
-}};
-}  // namespace
-
-bool Main_Menu_Manager::run_inapp_command(std::string_view s) {
-    const MenuCommand* c = find_command(inapp_commands, s);
-    if (!c) return false;
-    (this->*(c->steps))();
-    return true;
+const CommandTable<M>& Main_Menu_Manager::inapp_commands() {
+    static const CommandTable<M> table{
+        {"closecoinspanel", &M::HidecoinsPanel},
+        {"closelevelpanel", &M::cmd_closelevelpanel},
+        {"closebikepanel", &M::cmd_closebikepanel},
+        {"closeULE", &M::HideEverythingPanel},
+    };
+    return table;
 }
 
-void Main_Menu_Manager::Inapp_manager(std::string s) { run_inapp_command(s); }
+void Main_Menu_Manager::Inapp_manager(std::string s) { inapp_commands().run(*this, s); }
 
-bool Main_Menu_Manager::has_menu_command(std::string_view s) { return find_command(menu_commands, s) != nullptr; }
-bool Main_Menu_Manager::has_inapp_command(std::string_view s) { return find_command(inapp_commands, s) != nullptr; }
+bool Main_Menu_Manager::has_menu_command(std::string_view s) { return menu_commands().has(s); }
+bool Main_Menu_Manager::has_inapp_command(std::string_view s) { return inapp_commands().has(s); }
 
 // ---------------------------------------------------------------- dedicated operations
 
@@ -348,20 +326,6 @@ void Main_Menu_Manager::cmd_closebikepanel() {
 }
 
 TF_COMPONENT(Main_Menu_Manager) {
-    // Scripts read the static as `Main_Menu_Manager.val`.
-    ScenarioRunner::register_subject("Main_Menu_Manager.val", [](ScenarioContext&, const std::vector<std::string>&) {
-        return Value(Main_Menu_Manager::val);
-    });
-    // `menu.val N` plays a returning scene that chose the entry panel N.
-    ScenarioRunner::register_command("menu.val", [](ScenarioContext&, const std::vector<std::string>& a) {
-        int v = 0;
-        if (a.size() != 1 || std::sscanf(a[0].c_str(), "%d", &v) != 1) throw ScenarioFailure("usage: menu.val N");
-        Main_Menu_Manager::val = v;
-    });
-    register_static_reset([] {
-        Main_Menu_Manager::val = 0;
-        Main_Menu_Manager::Instance = nullptr;
-    });
     t.field("mainPanel", &Main_Menu_Manager::mainPanel)
         .field("ModeSelection", &Main_Menu_Manager::ModeSelection)
         .field("bikeSelectionPanel", &Main_Menu_Manager::bikeSelectionPanel)

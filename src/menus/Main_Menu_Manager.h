@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/CommandTable.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -21,8 +23,8 @@ class AdsManagerWrapper;
 
 class Main_Menu_Manager : public Component {
 public:
-    static int val;
-    static Ref<Main_Menu_Manager> Instance;
+    TF_STATIC(Main_Menu_Manager, int, val, 0);
+    TF_STATIC(Main_Menu_Manager, Ref<Main_Menu_Manager>, Instance);
 
     // Panels and offer pop-ups.
     Ref<SceneObject> mainPanel, ModeSelection, bikeSelectionPanel, bikeStage, levelSelectionPanel, SettingPanel,
@@ -68,13 +70,17 @@ public:
     // The click sound; the garage and the level panel play it too.
     void click();
 
-    // Exact-match command lookups; false for an unknown command (which then does nothing).
-    bool run_menu_command(std::string_view s);
-    bool run_inapp_command(std::string_view s);
+    // Whether a text is one of Main_menu's or Inapp_manager's commands (matched exactly).
     static bool has_menu_command(std::string_view s);
     static bool has_inapp_command(std::string_view s);
 
-    // The steps of each command, which the command tables point at.
+private:
+    // The ad rule: the ad service, when it exists and ads have not been removed.
+    static AdsManagerWrapper* ads_allowed();
+    void top_banner();
+    void apply_unlock_everything_rule();
+
+    // The steps of each command, which the command tables name.
     void cmd_shop();
     void cmd_closeshop();
     void cmd_banner_only();
@@ -93,12 +99,8 @@ public:
     void cmd_moregames();
     void cmd_closelevelpanel();
     void cmd_closebikepanel();
-
-private:
-    // The ad rule: the ad service, when it exists and ads have not been removed.
-    static AdsManagerWrapper* ads_allowed();
-    void top_banner();
-    void apply_unlock_everything_rule();
+    static const CommandTable<Main_Menu_Manager>& menu_commands();
+    static const CommandTable<Main_Menu_Manager>& inapp_commands();
 };
 
 }  // namespace tf

@@ -2,13 +2,14 @@
 // The rewarded level unlock.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class RewardedLevel_ : public Component {
 public:
-    static Ref<RewardedLevel_> instance;
-    void on_create() override;
+    TF_STATIC(RewardedLevel_, Ref<RewardedLevel_>, instance);
+    void on_create() override { instance = this; }
 };
 
 }  // namespace tf

@@ -2,13 +2,14 @@
 // The in-air pitch control of the riding bike.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class CarRotate : public Component {
 public:
-    static Ref<CarRotate> instance;
-    void on_create() override;
+    TF_STATIC(CarRotate, Ref<CarRotate>, instance);
+    void on_create() override { if (!instance) instance = this; }
 };
 
 }  // namespace tf

@@ -2,12 +2,13 @@
 // Coin collection. Its `instance` is never assigned.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class CoinCollectionScript : public Component {
 public:
-    static Ref<CoinCollectionScript> instance;
+    TF_STATIC(CoinCollectionScript, Ref<CoinCollectionScript>, instance);
 };
 
 }  // namespace tf

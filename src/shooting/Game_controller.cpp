@@ -10,6 +10,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/CommandTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -17,35 +18,19 @@
 #include "platform/looks/SceneLooks.h"
 #include "platform/services/AppServices.h"
 #include "platform/ui/Text.h"
-#include "platform/window/GameView.h"
 
 namespace tf {
 
-Ref<Game_controller> Game_controller::instance = Ref<Game_controller>::labelled("Game_controller::instance");
-
 void Game_controller::on_create() {
     instance = this;
-    // Leaving the window during a ride pauses the level as its pause button would, and silences it
-    // until the window is back; the player resumes from the pause panel.
-    set_focus_handler([](Engine&, bool focused) {
-        static bool silenced = false;
-        if (!focused) {
-            if (Game_controller* gc = instance.get()) {
-                if (gc->gamePlayManue && gc->gamePlayManue->active_self()) gc->Main_Manue("pause");
-            }
-            if (!audio_paused()) {
-                set_audio_paused(true);
-                silenced = true;
-            }
-        } else if (silenced) {
-            set_audio_paused(false);
-            silenced = false;
-        }
-    });
+    engine().focus_changed.subscribe(*this, &Game_controller::focus_changed);
 }
 
-void Game_controller::on_destroy() {
-    if (instance.get() == this || !instance) set_focus_handler(nullptr);
+// Leaving the window during a ride freezes it behind the pause panel, which stays up when the
+// player comes back; resuming is theirs to do. Nobody is watching, so no advertisement is asked
+// for (the "pause" button asks for two). The engine silences the audio while the window is away.
+void Game_controller::focus_changed(bool focused) {
+    if (!focused && gamePlayManue && gamePlayManue->active_self()) freeze_ride();
 }
 
 // ---------------------------------------------------------------- start
@@ -196,96 +181,147 @@ void Game_controller::show_interstitial() {
 }
 
 void Game_controller::Main_Manue(std::string s) {
-    Time& t = engine().time;
-    bool ads_on = prefs().get_int(keys::removeads) == 0;
-    if (s == "pause") {
-        set_active(gamePlayManue, false);
-        set_active(pauseManue, true);
-        set_active(playerSounds, false);
-        t.set_time_scale(0.0f);
-        click();
-        if (ads_on) {
-            show_interstitial();
-            corner_rectangle();
-        }
-    } else if (s == "resume") {
-        if (ads_on) top_banner();
-        set_active(playerSounds, true);
-        t.set_time_scale(1.0f);
-        set_active(gamePlayManue, true);
-        set_active(pauseManue, false);
-        click();
-    } else if (s == "setting") {
-        set_active(settingManue, true);
-        click();
-    } else if (s == "closesetting") {
-        set_active(settingManue, false);
-        click();
-    } else if (s == "home") {
-        t.set_time_scale(1.0f);
+    static const CommandTable<Game_controller> commands{
+        {"pause", &Game_controller::pause_command},
+        {"resume", &Game_controller::resume_command},
+        {"setting", &Game_controller::setting_command},
+        {"closesetting", &Game_controller::closesetting_command},
+        {"home", &Game_controller::home_command},
+        {"level_Selction_panel_Simple_mode", &Game_controller::level_selection_simple_command},
+        {"level_Selction_panel_Stunt_mode", &Game_controller::level_selection_stunt_command},
+        {"retry", &Game_controller::retry_command},
+        {"retry_for_stunt_mode", &Game_controller::retry_stunt_command},
+        {"next", &Game_controller::next_command},
+        {"next_Stunt_mode", &Game_controller::next_stunt_command},
+        {"collect", &Game_controller::collect_command},
+        {"complete", &Game_controller::complete_command},
+        {"fail", &Game_controller::fail_command},
+        {"exit", &Game_controller::exit_command},
+    };
+    commands.run(*this, s);
+}
+
+namespace {
+bool ads_on() { return prefs().get_int(keys::removeads) == 0; }
+}  // namespace
+
+void Game_controller::freeze_ride() {
+    set_active(gamePlayManue, false);
+    set_active(pauseManue, true);
+    set_active(playerSounds, false);
+    engine().time.set_time_scale(0.0f);
+}
+
+void Game_controller::pause_command() {
+    freeze_ride();
+    click();
+    if (ads_on()) {
         show_interstitial();
-        if (ads_on) top_banner();
-        Main_Menu_Manager::val = 0;
-        engine().load_scene("Main Manue");
-        click();
-    } else if (s == "level_Selction_panel_Simple_mode") {
-        show_interstitial();
-        if (ads_on) top_banner();
-        t.set_time_scale(1.0f);
-        Main_Menu_Manager::val = 2;
-        engine().load_scene("Main Manue");
-        click();
-    } else if (s == "level_Selction_panel_Stunt_mode") {
-        show_interstitial();
-        if (ads_on) top_banner();
-        t.set_time_scale(1.0f);
-        engine().load_scene("LevelSelection_StuntMode");
-        click();
-    } else if (s == "retry") {
-        if (ads_on) top_banner();
-        t.set_time_scale(1.0f);
-        engine().load_scene("Gameplay");
-        click();
-    } else if (s == "retry_for_stunt_mode") {
-        if (ads_on) top_banner();
-        t.set_time_scale(1.0f);
-        engine().load_scene("Stunt mod");
-        click();
-    } else if (s == "next") {
-        prefs().set_int(keys::level, prefs().get_int(keys::level) + 1);
-        prefs().save();
-        engine().load_scene("Gameplay");
-        click();
-    } else if (s == "next_Stunt_mode") {
-        engine().load_scene("LevelSelection_StuntMode");
-        t.set_time_scale(1.0f);
-    } else if (s == "collect") {
-        click();
-    } else if (s == "complete") {
-        t.set_time_scale(0.0f);
-        set_active(completeManue, true);
-        if (!Levels.empty() && level >= static_cast<int>(Levels.size()) - 1) set_active(nextButton, false);
-        set_active(gamePlayManue, false);
-        set_active(playerSounds, false);
-        if (CoinManagerAudioSource) CoinManagerAudioSource->Stop();
-        click();
-        set_active(MapCamera, false);
-        if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Shooting_mode_LevelComplete_" + std::to_string(level));
-    } else if (s == "fail") {
-        t.set_time_scale(0.0f);
-        set_active(gamePlayManue, false);
-        set_active(failManue, true);
-        if (CoinManagerAudioSource) CoinManagerAudioSource->Stop();
-        click();
-        set_active(MapCamera, false);
-        if (FbAnalytics* fa = FbAnalytics::Instance()) {
-            fa->LogEvent("Shooting_mode_LevelFailed_" + std::to_string(level));
-            fa->LogEvent("Adventure_mode_LevelFailed_Stunt" + std::to_string(level));
-        }
-    } else if (s == "exit") {
-        app_services().quit();
-        click();
+        corner_rectangle();
     }
+}
+
+void Game_controller::resume_command() {
+    if (ads_on()) top_banner();
+    set_active(playerSounds, true);
+    engine().time.set_time_scale(1.0f);
+    set_active(gamePlayManue, true);
+    set_active(pauseManue, false);
+    click();
+}
+
+void Game_controller::setting_command() {
+    set_active(settingManue, true);
+    click();
+}
+
+void Game_controller::closesetting_command() {
+    set_active(settingManue, false);
+    click();
+}
+
+void Game_controller::home_command() {
+    engine().time.set_time_scale(1.0f);
+    show_interstitial();
+    if (ads_on()) top_banner();
+    Main_Menu_Manager::val = 0;
+    engine().load_scene("Main Manue");
+    click();
+}
+
+void Game_controller::level_selection_simple_command() {
+    show_interstitial();
+    if (ads_on()) top_banner();
+    engine().time.set_time_scale(1.0f);
+    Main_Menu_Manager::val = 2;
+    engine().load_scene("Main Manue");
+    click();
+}
+
+void Game_controller::level_selection_stunt_command() {
+    show_interstitial();
+    if (ads_on()) top_banner();
+    engine().time.set_time_scale(1.0f);
+    engine().load_scene("LevelSelection_StuntMode");
+    click();
+}
+
+void Game_controller::retry_command() {
+    if (ads_on()) top_banner();
+    engine().time.set_time_scale(1.0f);
+    engine().load_scene("Gameplay");
+    click();
+}
+
+void Game_controller::retry_stunt_command() {
+    if (ads_on()) top_banner();
+    engine().time.set_time_scale(1.0f);
+    engine().load_scene("Stunt mod");
+    click();
+}
+
+void Game_controller::next_command() {
+    prefs().set_int(keys::level, prefs().get_int(keys::level) + 1);
+    prefs().save();
+    engine().load_scene("Gameplay");
+    click();
+}
+
+void Game_controller::next_stunt_command() {
+    engine().load_scene("LevelSelection_StuntMode");
+    engine().time.set_time_scale(1.0f);
+}
+
+void Game_controller::collect_command() { click(); }
+
+void Game_controller::complete_command() {
+    engine().time.set_time_scale(0.0f);
+    set_active(completeManue, true);
+    if (!Levels.empty() && level >= static_cast<int>(Levels.size()) - 1) set_active(nextButton, false);
+    set_active(gamePlayManue, false);
+    set_active(playerSounds, false);
+    if (CoinManagerAudioSource) CoinManagerAudioSource->Stop();
+    click();
+    set_active(MapCamera, false);
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Shooting_mode_LevelComplete_" + std::to_string(level));
+}
+
+void Game_controller::fail_command() {
+    engine().time.set_time_scale(0.0f);
+    set_active(gamePlayManue, false);
+    set_active(failManue, true);
+    if (CoinManagerAudioSource) CoinManagerAudioSource->Stop();
+    click();
+    set_active(MapCamera, false);
+    if (FbAnalytics* fa = FbAnalytics::Instance()) {
+        fa->LogEvent("Shooting_mode_LevelFailed_" + std::to_string(level));
+        fa->LogEvent("Adventure_mode_LevelFailed_Stunt" + std::to_string(level));
+    }
+}
+
+void Game_controller::exit_command() {
+    app_services().quit();
+    click();
 }
 
 void Game_controller::Sound() {
@@ -301,7 +337,6 @@ void Game_controller::Sound() {
 }
 
 TF_COMPONENT(Game_controller) {
-    register_static_reset([] { Game_controller::instance = nullptr; });
     t.field("Levels", &Game_controller::Levels)
         .field("leveels_track", &Game_controller::leveels_track)
         .field("level", &Game_controller::level)

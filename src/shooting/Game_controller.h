@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -20,7 +21,7 @@ class Texture;
 
 class Game_controller : public Component {
 public:
-    static Ref<Game_controller> instance;
+    TF_STATIC(Game_controller, Ref<Game_controller>, instance);
 
     // Level selection.
     std::vector<Ref<SceneObject>> Levels;
@@ -50,7 +51,6 @@ public:
     std::shared_ptr<Material> skyBox1, skyBox2, skyBox3, skyBox4;
 
     void on_create() override;
-    void on_destroy() override;
     void on_first_frame() override;
     void on_frame() override;
 
@@ -68,6 +68,26 @@ public:
     int playable_level(int saved) const;
 
 private:
+    // The commands of Main_Manue, one member each.
+    void pause_command();
+    void resume_command();
+    void setting_command();
+    void closesetting_command();
+    void home_command();
+    void level_selection_simple_command();
+    void level_selection_stunt_command();
+    void retry_command();
+    void retry_stunt_command();
+    void next_command();
+    void next_stunt_command();
+    void collect_command();
+    void complete_command();
+    void fail_command();
+    void exit_command();
+    // What a ride does while the player is away, and the first steps of "pause".
+    void freeze_ride();
+    void focus_changed(bool focused);
+
     void start_stunt_branch();
     void start_shooting_branch();
     void dress_environment(int lvl);

@@ -2,13 +2,14 @@
 // The rider of the current level scene.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class Player_controller : public Component {
 public:
-    static Ref<Player_controller> Instance;
-    void on_create() override;
+    TF_STATIC(Player_controller, Ref<Player_controller>, Instance);
+    void on_create() override { if (!Instance) Instance = this; }
 };
 
 }  // namespace tf

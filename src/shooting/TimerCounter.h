@@ -2,13 +2,14 @@
 // The level countdown.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
 class TimerCounter : public Component {
 public:
-    static Ref<TimerCounter> instance;
-    void on_first_frame() override;
+    TF_STATIC(TimerCounter, Ref<TimerCounter>, instance);
+    void on_first_frame() override { instance = this; }
 };
 
 }  // namespace tf

@@ -56,7 +56,7 @@ TEST_F(BikeTest, AirborneCheckScheduleAndNextSoundTime) {
         m->soundInterval = 2.75f;
         SceneObject* player_object = engine.create_object("Sounds");
         auto* player = player_object->add_component<PhysicsProbe>();
-        if (c.player) MotorbikeController::register_stunt_sound_player(player);
+        if (c.player) MotorbikeController::high_in_the_air.subscribe(*player, &PhysicsProbe::PlayAudio);
         double start = engine.time.clock;
         seconds(0.98f);
         EXPECT_EQ(m->airborne_checks(), 0);
@@ -70,7 +70,6 @@ TEST_F(BikeTest, AirborneCheckScheduleAndNextSoundTime) {
         seconds(1.0f);
         m->set_enabled(true);
         EXPECT_EQ(m->airborne_checks(), 21);
-        MotorbikeController::register_stunt_sound_player(nullptr);
         engine.destroy(&m->object());
         engine.destroy(player_object);
         seconds(0.1f);

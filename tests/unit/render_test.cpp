@@ -215,24 +215,16 @@ TEST(RenderFocus, LosingFocusPausesAudioAndRegainingOnlyLiftsThatPause) {
     std::string why;
     ASSERT_TRUE(app.start(&why)) << why;
     Engine& e = app.engine();
-    window_focus_changed(e, false);
+    e.focus_changed.raise(false);
     EXPECT_TRUE(audio(e).paused());
-    window_focus_changed(e, true);
+    e.focus_changed.raise(true);
     EXPECT_FALSE(audio(e).paused());
 
-    // The game paused itself (its pause panel): coming back must not unpause it.
+    // The game paused itself (its sound switch): coming back must not unpause it.
     audio(e).set_paused(true);
-    window_focus_changed(e, false);
-    window_focus_changed(e, true);
+    e.focus_changed.raise(false);
+    e.focus_changed.raise(true);
     EXPECT_TRUE(audio(e).paused());
-
-    // A level's own pause command replaces the default.
-    int calls = 0;
-    set_focus_handler([&](Engine&, bool focused) { calls += focused ? 10 : 1; });
-    window_focus_changed(e, false);
-    window_focus_changed(e, true);
-    EXPECT_EQ(calls, 11);
-    set_focus_handler(nullptr);
     app.shutdown();
     std::filesystem::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 namespace {
@@ -163,11 +164,27 @@ struct ParsedRef {
     std::vector<std::pair<bool, std::string>> steps;  // (is_index, name or number)
 };
 
+// "Class.name" at the start of a reference names a process-wide static when one is declared under
+// that name, whether or not a component of the class is loaded. Moves `pos` past it.
+StaticField* leading_static(const std::string& ref, std::size_t& pos) {
+    std::size_t n = 0;
+    while (n < ref.size() && is_ident_char(ref[n])) ++n;
+    if (n == 0 || n >= ref.size() || ref[n] != '.') return nullptr;
+    ++n;
+    while (n < ref.size() && is_ident_char(ref[n])) ++n;
+    StaticField* f = find_static_field(std::string_view(ref).substr(0, n));
+    if (f) pos = n;
+    return f;
+}
+
 ParsedRef parse_ref(ScenarioContext& ctx, const std::string& ref) {
     ParsedRef out;
     std::size_t pos = 0;
-    Engine& e = ctx.engine();
-    if (!ref.empty() && ref[0] == '"') {
+    if (StaticField* f = leading_static(ref, pos)) {
+        if (!f->static_readable()) fail("'" + f->static_name() + "' is a static that scripts cannot read");
+        out.head = f->static_get();
+    } else if (!ref.empty() && ref[0] == '"') {
+        Engine& e = ctx.engine();
         std::size_t close = ref.find('"', 1);
         if (close == std::string::npos) fail("'" + ref + "': unclosed quote");
         std::string path = ref.substr(1, close - 1);
@@ -184,6 +201,7 @@ ParsedRef parse_ref(ScenarioContext& ctx, const std::string& ref) {
             out.head = Value(Ref<Component>(c));
         }
     } else {
+        Engine& e = ctx.engine();
         std::size_t s = pos;
         while (pos < ref.size() && is_ident_char(ref[pos])) ++pos;
         std::string cls = ref.substr(s, pos - s);
@@ -442,6 +460,11 @@ void builtin_commands() {
     };
     c["set"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 2, 2, "set REF.FIELD VALUE");
+        if (StaticField* s = find_static_field(a[0])) {
+            Value v = right_value(ctx, a[1]);
+            if (!s->static_set(v)) fail("the static " + a[0] + " cannot take " + display(v));
+            return;
+        }
         auto [owner, field] = ctx.resolve_owner(a[0]);
         Value v = right_value(ctx, a[1]);
         if (Component* comp = owner.component()) {
@@ -463,6 +486,11 @@ void builtin_commands() {
             return;
         }
         fail("'" + a[0] + "': nothing to set");
+    };
+    c["focus"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+        need(a, 1, 1, "focus lost|gained");
+        if (a[0] != "lost" && a[0] != "gained") fail("usage: focus lost|gained");
+        ctx.engine().focus_changed.raise(a[0] == "gained");
     };
     c["timescale"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 1, 1, "timescale VALUE");

@@ -19,9 +19,9 @@ void ObjectToggle::Toggle() { object().set_active(!object().active_self()); }
 void KeyBinding::on_frame() {
     Engine& e = engine();
     if (key.empty() || !e.input.key_down(key)) return;
-    if (handled_frame_ == e.time.frame && handled_key_ == key) return;
-    handled_frame_ = e.time.frame;
-    handled_key_ = key;
+    if (handled_frame == e.time.frame && handled_key == key) return;
+    handled_frame = e.time.frame;
+    handled_key = key;
     actions.invoke();
 }
 

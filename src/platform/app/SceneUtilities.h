@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Static.h"
 #include "platform/ui/ActionList.h"
 
 namespace tf {
@@ -41,8 +42,9 @@ public:
     void on_frame() override;
 
 private:
-    static inline std::uint64_t handled_frame_ = 0;
-    static inline std::string handled_key_;
+    // The key press already taken this frame, by any binding.
+    TF_STATIC(KeyBinding, std::uint64_t, handled_frame, 0);
+    TF_STATIC(KeyBinding, std::string, handled_key);
 };
 
 // Runs its actions once, `delay` seconds after its first frame (game time, or real time).

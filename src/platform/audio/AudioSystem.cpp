@@ -9,6 +9,20 @@
 
 namespace tf {
 
+AudioSystem::AudioSystem(Engine& e) : engine_(e) {
+    focus_subscription_ = e.focus_changed.add([this](bool focused) {
+        if (!focused && !paused_) {
+            paused_ = true;
+            paused_for_focus_ = true;
+        } else if (focused && paused_for_focus_) {
+            paused_ = false;
+            paused_for_focus_ = false;
+        }
+    });
+}
+
+AudioSystem::~AudioSystem() { engine_.focus_changed.remove(focus_subscription_); }
+
 void AudioSystem::add(AudioSource* s) {
     if (std::find(active_.begin(), active_.end(), s) == active_.end()) active_.push_back(s);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The audio model of one engine: the global audio pause and the once-a-frame advance of every
-// source. An output backend reads sources and clips from here and plays them.
+// source. An output backend reads sources and clips from here and plays them. While the app's
+// window is away (engine focus_changed) the audio is paused; coming back lifts only that pause, so
+// one the game set itself (its sound switch) stays.
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -11,7 +13,8 @@ class AudioSource;
 
 class AudioSystem : public EngineSystem {
 public:
-    explicit AudioSystem(Engine& e) : engine_(e) {}
+    explicit AudioSystem(Engine& e);
+    ~AudioSystem() override;
 
     // The global audio pause: every source not marked ignore_pause stands still and is silent.
     bool paused() const { return paused_; }
@@ -29,6 +32,8 @@ public:
 private:
     Engine& engine_;
     bool paused_ = false;
+    bool paused_for_focus_ = false;
+    Event<bool>::Id focus_subscription_ = 0;
     std::vector<AudioSource*> active_;
 };
 

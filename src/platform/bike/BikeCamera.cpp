@@ -9,22 +9,16 @@
 namespace tf {
 
 namespace {
-Ref<BikeCamera> g_instance;
-[[maybe_unused]] const bool reset_registered = [] {
-    register_static_reset([] { g_instance = nullptr; });
-    return true;
-}();
-
 float wrap_degrees(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
     return (a < 0.0f ? a + 360.0f : a) - 180.0f;
 }
 }  // namespace
 
-BikeCamera* BikeCamera::instance() { return g_instance.get(); }
+BikeCamera* BikeCamera::instance() { return first.get(); }
 
 void BikeCamera::on_create() {
-    if (!g_instance) g_instance = this;
+    if (!first) first = this;
 }
 
 SceneObject* BikeCamera::find_target() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -28,6 +29,7 @@ public:
     void on_late_frame() override;
 
 private:
+    TF_STATIC(BikeCamera, Ref<BikeCamera>, first);
     SceneObject* find_target();
     void place(float blend);
     float yaw_ = 0.0f;

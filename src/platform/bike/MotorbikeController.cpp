@@ -18,12 +18,6 @@ namespace tf {
 
 namespace {
 
-Ref<Component> g_stunt_player;
-[[maybe_unused]] const bool reset_registered = [] {
-    register_static_reset([] { g_stunt_player = nullptr; });
-    return true;
-}();
-
 constexpr float kKmh = 3.6f;
 constexpr float kFirstCheck = 1.0f;
 constexpr float kCheckPeriod = 0.5f;
@@ -38,9 +32,6 @@ float inertia_about(const btRigidBody& b, const glm::vec3& axis) {
 }
 
 }  // namespace
-
-void MotorbikeController::register_stunt_sound_player(Component* player) { g_stunt_player = player; }
-Component* MotorbikeController::stunt_sound_player() { return g_stunt_player.get(); }
 
 void MotorbikeController::SetThrottle(float v) { touch_throttle_ = std::clamp(v, 0.0f, 1.0f); }
 void MotorbikeController::SetBrake(float v) { touch_brake_ = std::clamp(v, 0.0f, 1.0f); }
@@ -143,11 +134,7 @@ void MotorbikeController::AirborneCheck() {
     auto hit = world->raycast(object().position(), {0.0f, -1.0f, 0.0f}, kUnlimited, kDefaultRayLayers, options);
     if (!hit || hit->distance <= airborneHeight) return;
     if (e.time.clock <= nextSoundTime) return;
-    if (Component* player = g_stunt_player.get()) {
-        std::string why;
-        if (!call_operation(*player, "PlayAudio", Value(), &why))
-            log::warn("MotorbikeController on '{}': stunt sound player refused PlayAudio: {}", object().path(), why);
-    }
+    high_in_the_air.raise();
     nextSoundTime = e.time.clock + soundInterval;
 }
 

@@ -7,7 +7,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Event.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Static.h"
 #include "platform/physics/RigidBody.h"
 
 namespace tf {
@@ -52,9 +54,9 @@ public:
     void SetControlMode(int mode);
     void AirborneCheck();           // the periodic check; runs on its own schedule
 
-    // The game's stunt sound player (its PlayAudio is called from the airborne check).
-    static void register_stunt_sound_player(Component* player);
-    static Component* stunt_sound_player();
+    // Raised by the airborne check of any bike when it is high in the air and its next-sound time
+    // has passed (the game's stunt exclamation listens to it).
+    TF_STATIC(MotorbikeController, Event<>, high_in_the_air);
 
     RigidBody* body() const { return body_.get(); }
     int airborne_checks() const { return airborne_checks_; }

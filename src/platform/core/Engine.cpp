@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 namespace {
@@ -53,6 +54,7 @@ void register_engine_module(const std::string& name, ModuleFactory factory) {
 
 void register_static_reset(std::function<void()> reset) { static_resets().push_back(std::move(reset)); }
 void reset_statics() {
+    reset_static_fields();
     for (auto& r : static_resets()) r();
 }
 

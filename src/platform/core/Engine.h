@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -68,6 +69,9 @@ public:
     bool dev_environment = false;
     bool quit_requested = false;  // the app ends after this frame, through its normal exit
     FrameStats stats;
+    // The app's window gained (true) or lost (false) the input focus. Declared before the modules,
+    // so it outlives the audio system that listens to it.
+    Event<bool> focus_changed{"focus changed"};
 
     const std::filesystem::path& assets_dir() const { return assets_dir_; }
     Assets& assets() { return *assets_; }
@@ -210,8 +214,10 @@ void set_current_engine(Engine* e);
 inline Time& game_time() { return engine().time; }
 PreferenceStore& prefs();
 
-// Process-wide statics register how to return to their initial values, so a scenario script or a
-// restart starts from a clean process state.
+// A scenario script or a restart starts from a clean process state: every static declared with
+// TF_STATIC (platform/core/Static.h) returns to its initial value, and the engine's services (the
+// SDK stand-ins, the app services), which are whole objects rather than fields, register a hook
+// that resets them.
 void register_static_reset(std::function<void()> reset);
 void reset_statics();
 

@@ -37,7 +37,7 @@ TF_COMPONENT(PhysicsProbe) {
         .field("contacts", &PhysicsProbe::contacts)
         .field("plays", &PhysicsProbe::plays)
         .field("journal", &PhysicsProbe::journal)
-        .op("PlayAudio", &PhysicsProbe::PlayAudio)
+        .op("play_audio", &PhysicsProbe::PlayAudio)
         .op("clear", &PhysicsProbe::Clear);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A component for physics fixtures and tests: counts the trigger and contact calls its object
 // receives and keeps them as a readable journal ("enter:Other leave:Other ..."; stays are only
-// counted). Its PlayAudio stands in for the game's stunt sound player.
+// counted). Its PlayAudio stands in for the game's stunt sound player (tests subscribe it to the
+// bike kit's high_in_the_air).
 #include <string>
 
 #include "platform/core/Component.h"

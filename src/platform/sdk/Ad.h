@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/sdk/AdTypes.h"
-#include "platform/sdk/Notification.h"
+#include "platform/core/Event.h"
 
 namespace tf {
 
@@ -29,8 +29,8 @@ public:
     bool is_loaded();
     void destroy();
 
-    Notification<> loaded;
-    Notification<> failed_to_load;
+    Event<> loaded{"advertising loaded notification"};
+    Event<> failed_to_load{"advertising failed-to-load notification"};
 
 protected:
     Ad(AdvertisingSdk& sdk, std::string unit, AdFill kind);
@@ -50,7 +50,7 @@ private:
 class InterstitialAd : public Ad {
 public:
     void show();
-    Notification<> closed;
+    Event<> closed{"advertising closed notification"};
 
 private:
     friend class AdvertisingSdk;
@@ -60,8 +60,8 @@ private:
 class RewardedAd : public Ad {
 public:
     void show();
-    Notification<const AdReward&> earned_reward;
-    Notification<> closed;
+    Event<const AdReward&> earned_reward{"advertising reward notification"};
+    Event<> closed{"advertising closed notification"};
 
 private:
     friend class AdvertisingSdk;

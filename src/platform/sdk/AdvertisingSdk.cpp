@@ -172,8 +172,8 @@ void AdvertisingSdk::load(Ad& ad, const AdRequest& request) {
         bool filled = settings_.fills(a->fill_kind());
         a->state_ = filled ? Ad::State::loaded : Ad::State::failed;
         record(std::string(call_suffix(*a)) + (filled ? "Loaded" : "FailedToLoad"), a.get());
-        if (filled) a->loaded.emit("advertising loaded notification");
-        else a->failed_to_load.emit("advertising failed-to-load notification");
+        if (filled) a->loaded.raise();
+        else a->failed_to_load.raise();
     });
 }
 
@@ -221,13 +221,13 @@ void AdvertisingSdk::close_showing(bool rewarded_watched) {
     if (auto* r = dynamic_cast<RewardedAd*>(ad.get())) {
         if (rewarded_watched) {
             record("RewardEarned", r);
-            r->earned_reward.emit("advertising reward notification", AdReward{});
+            r->earned_reward.raise(AdReward{});
         }
         record("RewardedClosed", r);
-        r->closed.emit("advertising closed notification");
+        r->closed.raise();
     } else if (auto* i = dynamic_cast<InterstitialAd*>(ad.get())) {
         record("InterstitialClosed", i);
-        i->closed.emit("advertising closed notification");
+        i->closed.raise();
     }
 }
 

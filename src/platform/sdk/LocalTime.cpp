@@ -3,16 +3,12 @@
 #include <cctype>
 #include <ctime>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 namespace {
 
-std::optional<LocalTime> g_fixed_now;
-const bool g_reset_registered = [] {
-    register_static_reset([] { g_fixed_now.reset(); });
-    return true;
-}();
+TF_STATIC(local_time, std::optional<LocalTime>, fixed_now);
 
 // Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's civil algorithm).
 long long days_from_civil(long long y, unsigned m, unsigned d) {
@@ -113,7 +109,7 @@ std::optional<LocalTime> parse_iso8601(std::string_view s, std::string* why) {
 }
 
 LocalTime local_now() {
-    if (g_fixed_now) return *g_fixed_now;
+    if (fixed_now) return *fixed_now;
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -122,6 +118,6 @@ LocalTime local_now() {
     return t ? *t : LocalTime{};
 }
 
-void set_local_now(std::optional<LocalTime> fixed) { g_fixed_now = fixed; }
+void set_local_now(std::optional<LocalTime> fixed) { fixed_now = fixed; }
 
 }  // namespace tf

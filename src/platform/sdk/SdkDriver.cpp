@@ -60,10 +60,7 @@ void SdkDriver::LoadInterstitial(const std::string& which) {
     auto& ad = interstitial(which);
     if (ad) ad->destroy();
     ad = ads().create_interstitial(which == "cp" ? cp_unit : interstitial_unit);
-    Ref<SdkDriver> self(this);
-    ad->closed.add([self] {
-        if (self) self->closes++;
-    });
+    ad->closed.subscribe(*this, [this] { closes++; });
     ad->load(AdRequest::with_extra("npa", npa));
 }
 
@@ -78,13 +75,8 @@ bool SdkDriver::InterstitialLoaded(const std::string& which) {
 
 void SdkDriver::LoadRewarded() {
     rewarded_ = ads().create_rewarded(rewarded_unit);
-    Ref<SdkDriver> self(this);
-    rewarded_->earned_reward.add([self](const AdReward&) {
-        if (self) self->rewards++;
-    });
-    rewarded_->closed.add([self] {
-        if (self) self->closes++;
-    });
+    rewarded_->earned_reward.subscribe(*this, [this](const AdReward&) { rewards++; });
+    rewarded_->closed.subscribe(*this, [this] { closes++; });
     rewarded_->load(AdRequest::with_extra("npa", npa));
 }
 

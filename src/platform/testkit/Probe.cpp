@@ -7,15 +7,8 @@
 
 namespace tf {
 
-std::vector<std::string> Probe::journal;
-Ref<Probe> Probe::instance = Ref<Probe>::labelled("Probe::instance");
-
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    register_static_reset([] {
-        Probe::journal.clear();
-        Probe::instance = nullptr;
-    });
     ScenarioRunner::register_subject("journal", [](ScenarioContext&, const std::vector<std::string>&) {
         std::string s;
         for (const auto& e : Probe::journal) s += (s.empty() ? "" : " ") + e;

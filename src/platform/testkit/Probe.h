@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 
@@ -27,8 +28,8 @@ public:
     int prefValue = 0;
     float loadProgress = -1.0f;  // of the last LoadSceneInBackground, -1 before any
 
-    static std::vector<std::string> journal;
-    static Ref<Probe> instance;  // a process-wide static, as game classes keep them
+    TF_STATIC(Probe, std::vector<std::string>, journal);
+    TF_STATIC(Probe, Ref<Probe>, instance);  // a process-wide static, as game classes keep them
 
     void on_create() override;
     void on_activate() override;

@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Static.h"
 
 namespace tf {
 namespace {
@@ -152,6 +153,20 @@ void DevOverlay::build_inspector(Engine& e) {
                     ImGui::TableNextColumn();
                     if (const auto* i = std::get_if<std::int32_t>(&value)) ImGui::Text("%d", *i);
                     else ImGui::Text("\"%s\"", std::get<std::string>(value).c_str());
+                }
+                ImGui::EndTable();
+            }
+            ImGui::EndTabItem();
+        }
+        if (ImGui::BeginTabItem("Statics")) {
+            if (ImGui::BeginTable("statics", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders)) {
+                for (const StaticField* f : all_static_fields()) {
+                    if (!f->static_readable()) continue;
+                    ImGui::TableNextRow();
+                    ImGui::TableNextColumn();
+                    ImGui::TextUnformatted(f->static_name().c_str());
+                    ImGui::TableNextColumn();
+                    ImGui::TextUnformatted(to_display(f->static_get()).c_str());
                 }
                 ImGui::EndTable();
             }

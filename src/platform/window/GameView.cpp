@@ -8,7 +8,6 @@
 #include <imgui.h>
 
 #include "platform/app/App.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiPainter.h"
@@ -23,34 +22,7 @@ double now_ms() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool g_paused_for_focus = false;
-
-void default_focus_handler(Engine& e, bool focused) {
-    AudioSystem& a = audio(e);
-    if (!focused && !a.paused()) {
-        a.set_paused(true);
-        g_paused_for_focus = true;
-    } else if (focused && g_paused_for_focus) {
-        // Only undo our own pause: one the game set (its pause panel) stays.
-        if (a.paused()) a.set_paused(false);
-        g_paused_for_focus = false;
-    }
-}
-
-FocusHandler& focus_handler() {
-    static FocusHandler h = default_focus_handler;
-    return h;
-}
-
-const bool reset_registered = [] {
-    register_static_reset([] { g_paused_for_focus = false; });
-    return true;
-}();
-
 }  // namespace
-
-void set_focus_handler(FocusHandler handler) { focus_handler() = handler ? std::move(handler) : default_focus_handler; }
-void window_focus_changed(Engine& e, bool focused) { focus_handler()(e, focused); }
 
 GameView::GameView(App& app, Window& window) : app_(app), window_(window) {}
 
@@ -71,7 +43,7 @@ bool GameView::init(std::string* error) {
 const DrawCounts& GameView::counts() const { return renderer_->counts(); }
 
 void GameView::handle_focus(bool focused) {
-    if (app_.running()) window_focus_changed(app_.engine(), focused);
+    if (app_.running()) app_.engine().focus_changed.raise(focused);
 }
 
 void GameView::draw() {

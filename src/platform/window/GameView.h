@@ -20,13 +20,6 @@ class UiPainter;
 class Window;
 struct WindowOptions;
 
-// What happens when the window loses or regains focus. The default pauses the game's audio while
-// unfocused (and lifts only a pause it set itself); a level may install its own pause command.
-using FocusHandler = std::function<void(Engine& e, bool focused)>;
-void set_focus_handler(FocusHandler handler);  // an empty handler restores the default
-// Runs the focus handler, as the window does when its focus changes.
-void window_focus_changed(Engine& e, bool focused);
-
 struct LoopSettings {
     float fixed_dt = 0.0f;          // > 0: every frame advances this much (offscreen, benchmarks)
     long long max_frames = -1;      // -1: until quit
