@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/HeightGrid.h"
 #include "platform/looks/Camera.h"
 #include "platform/looks/Colour.h"
 #include "platform/looks/Light.h"
@@ -14,6 +15,8 @@
 #include "platform/looks/ParticleEmitter.h"
 #include "platform/looks/SceneLooks.h"
 #include "platform/looks/Texture.h"
+#include "platform/physics/HeightFieldCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace tf {
 namespace {
@@ -184,6 +187,59 @@ TEST_F(LooksTest, SharedMaterialsAreOneObjectForTheRun) {
     EXPECT_EQ(r->material, a);
     EXPECT_EQ(r->material->main_texture(), t);
     EXPECT_FALSE(scene_looks(engine).fog.enabled);
+}
+
+// A level's drawn ground and its collider name one heights file: it is read once and both use it.
+TEST_F(LooksTest, OneHeightsFileFeedsTheDrawnFieldAndItsCollider) {
+    engine.set_build({{"Terrain", "scenes/terrain.json"}, {"BadHeights", "scenes/bad_heights.json"}});
+    std::string error;
+    ASSERT_TRUE(engine.load_scene_now("Terrain", &error)) << error;
+    auto grid = engine.assets().get<const HeightGrid>("heights", "heights/hill");
+    const auto* collider = engine.find_object("Hill/Ground")->get_component<HeightFieldCollider>();
+    EXPECT_EQ(collider->heights.grid(), grid);
+    const Mesh& drawn = *engine.find_object("Hill")->get_component<MeshRenderer>()->mesh;
+    EXPECT_EQ(drawn.vertex_count(), 6u);
+    EXPECT_FLOAT_EQ(drawn.bounds_max().y, 2.0f);
+    // The collider's peak (row 1, column 1) lies where the drawn one does: at the middle of the far edge.
+    engine.run_frame(1.0f / 60.0f);
+    auto hit = physics().raycast({0, 10, 4.9f}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.99f, 1e-2f);
+    EXPECT_EQ(collider->columns, 3);
+
+    // A bad file fails the scene that names it, with the scene's pointer and the file's own.
+    EXPECT_FALSE(engine.load_scene_now("BadHeights", &error));
+    EXPECT_NE(error.find("scenes/bad_heights.json at /objects/0/components/0/heights: asset 'heights/bad': "
+                         "heights/bad.json at /heights/1: expected a row of 3 heights, got 2"),
+              std::string::npos)
+        << error;
+}
+
+TEST(HeightGrid, BadFilesSayWhereAndWhat) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "h.json at /: expected {\"columns\": C, \"rows\": R, \"heights\": [[...], ...]}"},
+        {R"({"columns": 2, "rows": 2, "heights": [[0, 0], [0, 0]], "scale": 2})",
+         "h.json at /scale: unknown key 'scale' (columns, rows, heights)"},
+        {R"({"rows": 2, "heights": []})", "h.json at /columns: expected a whole number from 2 to 4096"},
+        {R"({"columns": 2, "rows": 1.5, "heights": []})", "h.json at /rows: expected a whole number from 2 to 4096"},
+        {R"({"columns": 2, "rows": 2, "heights": [[0, 0]]})", "h.json at /heights: expected 2 rows, got 1"},
+        {R"({"columns": 2, "rows": 2, "heights": [[0, 0], 7]})", "h.json at /heights/1: expected a row of 2 heights, got an integer"},
+        {R"({"columns": 2, "rows": 2, "heights": [[0, 0], [0, "high"]]})", "h.json at /heights/1/1: expected a number, got a text"},
+    };
+    for (const Case& c : cases) {
+        try {
+            HeightGrid::from_json(json::parse(c.file), "h.json");
+            ADD_FAILURE() << "accepted " << c.file;
+        } catch (const SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.file;
+        }
+    }
+    auto good = HeightGrid::from_json(json::parse(R"({"columns": 2, "rows": 2, "heights": [[0, 1], [2, 3]]})"), "h.json");
+    EXPECT_EQ(good->heights, (std::vector<float>{0, 1, 2, 3}));
 }
 
 TEST_F(LooksTest, ActiveCameraIsTheEnabledOneWithHighestDepth) {

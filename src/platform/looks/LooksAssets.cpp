@@ -132,8 +132,13 @@ std::shared_ptr<void> load_material(Assets& a, const std::string& path) {
 std::shared_ptr<void> load_mesh(Assets& a, const std::string& path) {
     std::string file = existing(a, path, {".json"});
     try {
+        auto heights = [&a](const std::string& p) {
+            std::string why;
+            if (a.resolve(p, &why).empty()) throw std::invalid_argument("/heights: " + why);
+            return a.get<const HeightGrid>("heights", p);
+        };
         std::shared_ptr<Mesh> m = file.empty() ? Mesh::from_description(asset_name(path))
-                                               : Mesh::from_description(a.read_json(file));
+                                               : Mesh::from_description(a.read_json(file), heights);
         m->path = path;
         return m;
     } catch (const std::invalid_argument& e) {
@@ -160,8 +165,11 @@ void FieldTraits<std::shared_ptr<Mesh>>::read(std::shared_ptr<Mesh>& out, const 
         return;
     }
     if (j.is_object() && j.contains("shape")) {
+        auto heights = [&](const std::string&) {
+            return std::static_pointer_cast<const HeightGrid>(ctx.asset("heights", j["heights"], ptr + "/heights"));
+        };
         try {
-            out = Mesh::from_description(j);
+            out = Mesh::from_description(j, heights);
             out->path = j["shape"].is_string() ? j["shape"].get<std::string>() : "mesh";
         } catch (const std::invalid_argument& e) {
             std::string msg = e.what();

@@ -219,7 +219,7 @@ glm::vec3 vec3_of(const nlohmann::json& j, const std::string& where) {
 }
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d) {
+std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d, const HeightsLookup& heights_file) {
     std::string shape;
     if (d.is_string()) shape = d.get<std::string>();
     else if (d.is_object() && d.contains("shape") && d["shape"].is_string()) shape = d["shape"].get<std::string>();
@@ -253,14 +253,28 @@ std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d) {
             pts.push_back(vec3_of(opts["points"][i], "/points/" + std::to_string(i)));
         m = ribbon(pts, num(opts, "width", 4.0f, 0.0f, 1e5f), num(opts, "uv_scale", 1.0f, 0.0f, 1e5f));
     } else if (shape == "height_field") {
-        int cols = static_cast<int>(num(opts, "columns", 0, 2, 4096));
-        int rows = static_cast<int>(num(opts, "rows", 0, 2, 4096));
-        if (!opts.contains("heights") || !opts["heights"].is_array())
-            throw std::invalid_argument("/heights: expected a list of numbers");
         std::vector<float> h;
-        for (std::size_t i = 0; i < opts["heights"].size(); ++i) {
-            if (!opts["heights"][i].is_number()) throw std::invalid_argument("/heights/" + std::to_string(i) + ": expected a number");
-            h.push_back(opts["heights"][i].get<float>());
+        int cols = 0, rows = 0;
+        if (opts.contains("heights") && opts["heights"].is_string() && heights_file) {
+            // A shared heights file brings its grid; columns and rows, when written, must agree.
+            auto grid = heights_file(opts["heights"].get<std::string>());
+            for (auto [key, have] : {std::pair{"columns", grid->columns}, std::pair{"rows", grid->rows}})
+                if (opts.contains(key) && !(opts[key].is_number_integer() && opts[key].get<int>() == have))
+                    throw std::invalid_argument(std::string("/") + key + ": the heights file '" + grid->path + "' has " +
+                                                std::to_string(have) + " " + key);
+            cols = grid->columns;
+            rows = grid->rows;
+            h = grid->heights;
+        } else {
+            cols = static_cast<int>(num(opts, "columns", 0, 2, 4096));
+            rows = static_cast<int>(num(opts, "rows", 0, 2, 4096));
+            if (!opts.contains("heights") || !opts["heights"].is_array())
+                throw std::invalid_argument("/heights: expected a list of numbers or a heights file (\"heights/NAME\")");
+            for (std::size_t i = 0; i < opts["heights"].size(); ++i) {
+                if (!opts["heights"][i].is_number())
+                    throw std::invalid_argument("/heights/" + std::to_string(i) + ": expected a number");
+                h.push_back(opts["heights"][i].get<float>());
+            }
         }
         if (h.size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
             throw std::invalid_argument("/heights: expected columns x rows = " + std::to_string(cols * rows) +

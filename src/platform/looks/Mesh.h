@@ -3,6 +3,7 @@
 // re-uploads when `version` changes. Meshes are made procedurally: primitives, a ribbon along a
 // curve (roads, rails) and a height field (terrain).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/HeightGrid.h"
 #include "platform/looks/AssetField.h"
 
 namespace tf {
@@ -46,8 +48,11 @@ public:
 
     // From a description: "box" | "cube" | "plane" | "cylinder" | "sphere" (names), or
     // {"shape": ..., "size": [..], "radius": r, "height": h, "segments": n, "points": [[x,y,z]...],
-    //  "width": w, "heights": [...], "columns": c, "rows": r}. Throws std::invalid_argument naming the key.
-    static std::shared_ptr<Mesh> from_description(const nlohmann::json& d);
+    //  "width": w, "heights": [...], "columns": c, "rows": r}. A height field's "heights" may name a
+    // heights file ("heights/level_1"), which `heights_file` loads (throwing SceneError when bad).
+    // Throws std::invalid_argument naming the key.
+    using HeightsLookup = std::function<std::shared_ptr<const HeightGrid>(const std::string& path)>;
+    static std::shared_ptr<Mesh> from_description(const nlohmann::json& d, const HeightsLookup& heights_file = {});
 };
 
 template <>

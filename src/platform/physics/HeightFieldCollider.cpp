@@ -13,6 +13,10 @@ namespace tf {
 
 std::unique_ptr<btCollisionShape> HeightFieldCollider::make_shape(const glm::vec3& scale) {
     const std::string where = "HeightFieldCollider on '" + object().path() + "'";
+    if (heights.grid()) {
+        columns = heights.grid()->columns;
+        rows = heights.grid()->rows;
+    }
     if (columns < 2 || rows < 2) {
         log::error("{}: needs at least 2 columns and 2 rows, has {} x {}", where, columns, rows);
         return nullptr;
@@ -26,8 +30,9 @@ std::unique_ptr<btCollisionShape> HeightFieldCollider::make_shape(const glm::vec
         log::error("{}: cellSize must be positive", where);
         return nullptr;
     }
-    samples_.resize(heights.size());
-    for (std::size_t i = 0; i < heights.size(); ++i) samples_[i] = heights[i] * scale.y;
+    const std::vector<float>& h = heights.values();
+    samples_.resize(h.size());
+    for (std::size_t i = 0; i < h.size(); ++i) samples_[i] = h[i] * scale.y;
     auto [lo, hi] = std::minmax_element(samples_.begin(), samples_.end());
     min_height_ = *lo;
     max_height_ = std::max(*hi, *lo + 1e-3f);

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/sdk/AdTypes.h"
+
 namespace tf {
 
 struct OverlayRect {
@@ -28,5 +30,9 @@ struct AdPanel {
 };
 
 const char* ad_panel_kind_name(AdPanel::Kind k);
+
+// Where a banner of `size` at position code `position` (codes outside 0..6 go to the top) sits on
+// a screen of `screen` pixels. Layouts use it to keep what the player needs out from under ads.
+OverlayRect banner_rect(AdSize size, int position, glm::vec2 screen);
 
 }  // namespace tf

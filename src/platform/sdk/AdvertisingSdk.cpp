@@ -282,25 +282,33 @@ void AdvertisingSdk::advance(double real_seconds) {
 
 // ---- overlay ----
 
+namespace {
+// Ad sizes are in points of a phone screen about 360 points tall.
+float points_scale(glm::vec2 screen) { return std::max(0.5f, std::min(screen.x, screen.y) / 360.0f); }
+}  // namespace
+
+OverlayRect banner_rect(AdSize size_code, int position, glm::vec2 screen) {
+    float scale = points_scale(screen);
+    glm::vec2 size = glm::min(ad_size_points(size_code, screen / scale) * scale, screen);
+    int p = valid_ad_position(position) ? position : ad_position::top;
+    float x = (p == ad_position::top_left || p == ad_position::bottom_left)     ? 0.0f
+              : (p == ad_position::top_right || p == ad_position::bottom_right) ? screen.x - size.x
+                                                                                : (screen.x - size.x) / 2;
+    float y = (p == ad_position::top || p == ad_position::top_left || p == ad_position::top_right) ? 0.0f
+              : p == ad_position::centre ? (screen.y - size.y) / 2
+                                         : screen.y - size.y;
+    return {x, y, size.x, size.y};
+}
+
 std::vector<AdPanel> AdvertisingSdk::overlay(glm::vec2 screen) const {
     std::vector<AdPanel> out;
-    // Ad sizes are in points of a phone screen about 360 points tall.
-    float scale = std::max(0.5f, std::min(screen.x, screen.y) / 360.0f);
-    glm::vec2 points = screen / scale;
+    float scale = points_scale(screen);
     for (const auto& b : banners_) {
         if (!b->on_screen()) continue;
-        glm::vec2 size = glm::min(ad_size_points(b->size(), points) * scale, screen);
-        int p = valid_ad_position(b->position()) ? b->position() : ad_position::top;
-        float x = (p == ad_position::top_left || p == ad_position::bottom_left)     ? 0.0f
-                  : (p == ad_position::top_right || p == ad_position::bottom_right) ? screen.x - size.x
-                                                                                    : (screen.x - size.x) / 2;
-        float y = (p == ad_position::top || p == ad_position::top_left || p == ad_position::top_right) ? 0.0f
-                  : p == ad_position::centre ? (screen.y - size.y) / 2
-                                             : screen.y - size.y;
         AdPanel panel;
         panel.kind = AdPanel::Kind::banner;
         panel.unit = b->unit();
-        panel.rect = {x, y, size.x, size.y};
+        panel.rect = banner_rect(b->size(), b->position(), screen);
         panel.text = std::string("Test banner (") + ad_size_name(b->size()) + ")";
         out.push_back(std::move(panel));
     }

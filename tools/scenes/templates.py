@@ -1,0 +1,297 @@
+"""The reusable pieces, written to assets/templates/NAME.json and placed in scenes as instances.
+
+Each template carries its engine parts (meshes, colliders, bodies, triggers, tags, placement). The
+game's components for guns, enemies, barrels and so on join them when they exist; a "slot" comment
+names the component and the fields that will point at each part, so the parts are already where
+those fields expect them. References inside a template are paths from the template's root.
+"""
+from .common import box_mesh, instance, mesh, obj, ref, trigger_box
+from .ui import PANEL_LEFT, SAFE_TOP, full, image, label, rect, text
+
+PLAYER_POOL = 8  # bullets per gun of the rider's bike
+ENEMY_POOL = 4  # bullets per enemy vehicle
+# Physics layers. Every collider under the rider's body reports to the rider's own components, so
+# the target detector (a volume reaching 40 m ahead) must meet neither the level's markers (the
+# bike would "cross" the finish early) nor enemy bullets (hits it never took): config.json lets
+# layer 9 ignore layers 10 and 11. For the same reason the rider's bullet pools are not under the
+# bike but beside it in the scene ("bullet_pool").
+DETECTOR_LAYER = 9
+MARKER_LAYER = 10
+ENEMY_BULLET_LAYER = 11
+
+
+def _wheel(name, z, radius=0.38, material="materials/bike_dark", x=0.0):
+    return obj(name, [mesh("cylinder", material, radius=radius, height=0.22)],
+               position=[x, radius, z], rotation=[0, 0, 90])
+
+
+def _gun(name, x):
+    # Slot: Auto_Shoot (bulletposition Muzzle, shellPosition ShellPoint, bullet: a bullet_pool of the
+    # scene, shell
+    # {"template": "shell"}, GunSpin Spin, muzzelFlash Flash; shellFx is this object's AudioSource).
+    return obj(name, [{"type": "AudioSource", "clip": "sounds/gun_burst", "loop": True, "volume": 0.6}], [
+        obj("Spin", [mesh("cylinder", "materials/bike_metal", radius=0.06, height=0.5)], position=[0, 0, 0.2],
+            rotation=[90, 0, 0]),
+        obj("Muzzle", position=[0, 0, 0.5]),
+        obj("Flash", [{"type": "ParticleEmitter", "preset": "sparks", "rate": 40, "box": [0.1, 0.1, 0.1]}],
+            position=[0, 0, 0.55], active=False),
+        obj("ShellPoint", position=[0.12 if x > 0 else -0.12, 0.05, 0]),
+    ], position=[x, 0, 0])
+
+
+def bike():
+    """The rider's bike: body, bike kit, rider, weather followers, sounds and two gun mounts."""
+    return obj("Player", [
+        {"type": "RigidBody", "mass": 200, "center_of_mass": [0, 0.45, 0]},
+        {"type": "BoxCollider", "size": [0.35, 0.5, 1.5], "center": [0, 0.75, 0]},
+        {"type": "MotorbikeController", "motor_idle": ref("PlayerSounds", "AudioSource")},
+        # Slots: Player_controller, CarRotate.
+    ], [
+        _wheel("Front Wheel", 0.75), _wheel("Rear Wheel", -0.75),
+        obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/bike_body")], position=[0, 0.75, 0]),
+        obj("Tank", [box_mesh([0.45, 0.3, 0.55], "materials/bike_body")], position=[0, 0.98, 0.25]),
+        obj("Bars", [box_mesh([0.9, 0.07, 0.07], "materials/bike_metal")], position=[0, 1.2, 0.55]),
+        obj("Guns", [box_mesh([0.7, 0.12, 0.5], "materials/bike_metal")], [
+            _gun("Left Gun", -0.3), _gun("Right Gun", 0.3)], position=[0, 1.05, 0.8]),
+        obj("Rider", [mesh("cylinder", "materials/rider", radius=0.24, height=0.8)], [
+            obj("Head", [mesh("sphere", "materials/rider_skin", radius=0.2)], position=[0, 0.58, 0.05])],
+            position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
+        obj("RiderRig", [{"type": "RiderAnimation", "bike_controller": ref(".", "MotorbikeController"),
+                          "rider": ref("Rider")}]),
+        # Slot: Enemy_detecter (leftBulletPosition Guns/Left Gun/Muzzle, rightBulletPosition Guns/Right Gun/Muzzle).
+        obj("EnemyDetector", [trigger_box([16, 4, 40], [0, 1, 22])], layer=DETECTOR_LAYER),
+        obj("BikeFire", [{"type": "ParticleEmitter", "preset": "fire", "box": [0.4, 0.2, 0.8]}],
+            position=[0, 1.0, 0], active=False),
+        obj("PlayerSnow", [{"type": "ParticleEmitter", "preset": "snow", "box": [6, 0.5, 6], "rate": 60}],
+            position=[0, 6, 4], active=False),
+        obj("PlayerRain", [{"type": "ParticleEmitter", "preset": "rain", "box": [6, 0.5, 6], "rate": 140}],
+            position=[0, 7, 4], active=False),
+        obj("PlayerSounds", [{"type": "AudioSource", "clip": "sounds/engine_idle", "loop": True, "volume": 0.4,
+                              "play_on_activate": True}]),
+    ], tag="Player")
+
+
+def bullet():
+    """A pooled bullet of the rider: waits inactive at its muzzle; its first child is what is seen."""
+    # Slot: Bullet_Move (bullet Visible, explosion Impact).
+    return obj("Bullet", [{"type": "SphereCollider", "is_trigger": True, "radius": 0.15}], [
+        obj("Visible", [mesh("cylinder", "materials/bullet", radius=0.04, height=0.3)], rotation=[90, 0, 0]),
+        obj("Impact", [{"type": "ParticleEmitter", "preset": "sparks", "burst": 12, "box": [0.2, 0.2, 0.2]}],
+            active=False),
+    ], tag="bullet", active=False)
+
+
+def bullet_pool():
+    """The bullets of one gun of the rider, waiting at its muzzle."""
+    return obj("Pool", children=[instance("bullet", f"Bullet {i + 1}") for i in range(PLAYER_POOL)])
+
+
+def enemy_bullet():
+    # Slot: Bullet_move_enemy (bullet Visible, explosion Impact).
+    return instance("bullet", "EnemyBullet", tag="enemybulet", layer=ENEMY_BULLET_LAYER)
+
+
+def shell():
+    """A spent shell thrown from a gun at each shot (copied, then destroyed)."""
+    # Slot: Shell or Bullet_shell_Left (rb this body).
+    return obj("Shell", [
+        {"type": "RigidBody", "mass": 0.05},
+        {"type": "CapsuleCollider", "radius": 0.02, "height": 0.08, "direction": 2},
+        mesh("cylinder", "materials/brass", radius=0.02, height=0.08),
+        {"type": "AudioSource", "clip": "sounds/shell_click", "volume": 0.3},
+    ])
+
+
+def _enemy_parts(body):
+    """What every enemy vehicle has beside its body: a detector, the explosion and its bullets.
+
+    The vehicle root carries the path follower (splineMoverr); the body is one of its children, so
+    the root (the body's parent) and all under it go to layer 8 when the vehicle is destroyed."""
+    # Slot: Player_detecter on PlayerDetector (leftBulletPosition, rightBulletPosition the muzzles).
+    return [
+        body,
+        obj("PlayerDetector", [{"type": "SphereCollider", "is_trigger": True, "radius": 30}]),
+        obj("Explosion", [{"type": "ParticleEmitter", "preset": "explosion", "burst": 60, "box": [2, 1, 2]}],
+            active=False),
+        obj("Bullets", children=[instance("enemy_bullet", f"Bullet {i + 1}") for i in range(ENEMY_POOL)]),
+    ]
+
+
+def _enemy_guns(y, z):
+    # Slot: Auto_shoot_enemy (bulletposition Muzzle, bullet ../../Bullets/*, shell {"template": "shell"},
+    # GunSpin Spin, muzzelFlash Flash, playerDetector PlayerDetector).
+    return obj("Guns", [box_mesh([0.5, 0.25, 0.9], "materials/bike_metal")], [
+        obj("Spin", [mesh("cylinder", "materials/bike_metal", radius=0.08, height=0.6)], position=[0, 0, 0.5],
+            rotation=[90, 0, 0]),
+        obj("Muzzle", position=[0, 0, 0.85]),
+        obj("Flash", [{"type": "ParticleEmitter", "preset": "sparks", "rate": 40, "box": [0.1, 0.1, 0.1]}],
+            position=[0, 0, 0.9], active=False),
+        obj("ShellPoint", position=[0.2, 0.1, 0]),
+    ], position=[0, y, z])
+
+
+def enemy_car():
+    # Slot: Enemy_controller on Body (wheel Wheel 1..4, Guns, explosion Explosion, splineMoverr the
+    # root, rb Body, EnemymapIcon MapIcon, wheelPartical Dust, playerDetector PlayerDetector).
+    body = obj("Body", [
+        {"type": "RigidBody", "mass": 1500, "is_kinematic": True},
+        {"type": "BoxCollider", "size": [2.0, 1.1, 4.2], "center": [0, 0.85, 0]},
+        trigger_box([2.2, 1.6, 4.4], [0, 0.9, 0]),
+        box_mesh([2.0, 0.8, 4.2], "materials/enemy_car"),
+    ], [
+        obj("Cabin", [box_mesh([1.7, 0.6, 2.0], "materials/enemy_glass")], position=[0, 0.7, -0.3]),
+        _wheel("Wheel 1", 1.4, 0.42, x=-1.0), _wheel("Wheel 2", 1.4, 0.42, x=1.0),
+        _wheel("Wheel 3", -1.4, 0.42, x=-1.0), _wheel("Wheel 4", -1.4, 0.42, x=1.0),
+        _enemy_guns(1.2, 0.4),
+        obj("Dust", [{"type": "ParticleEmitter", "preset": "smoke", "rate": 12, "box": [2, 0.2, 0.5]}],
+            position=[0, 0.1, -2.2]),
+        obj("MapIcon", [box_mesh([3, 0.1, 3], "materials/map_enemy")], position=[0, 6, 0]),
+    ], tag="enemy")
+    return obj("EnemyCar", [{"type": "PathFollower", "speed": 14, "face_along": True, "enabled": False}],
+               _enemy_parts(body))
+
+
+def enemy_bike():
+    """An enemy motorbike; its body is named "BikeEnemy", which the enemy controller tests."""
+    # Slot: Enemy_controller on BikeEnemy (bikeWheel Front Wheel, Rear Wheel; bikeAnimation RiderRig).
+    body = obj("BikeEnemy", [
+        {"type": "RigidBody", "mass": 200, "is_kinematic": True},
+        {"type": "BoxCollider", "size": [0.4, 1.2, 1.6], "center": [0, 0.8, 0]},
+        trigger_box([0.8, 1.8, 2.0], [0, 0.9, 0]),
+        # Touch control and switched off: the player's keys must not reach an enemy's bike.
+        {"type": "MotorbikeController", "control_mode": 2, "enabled": False},
+    ], [
+        _wheel("Front Wheel", 0.75), _wheel("Rear Wheel", -0.75),
+        obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/enemy_car")], position=[0, 0.75, 0]),
+        obj("Rider", [mesh("cylinder", "materials/enemy_rider", radius=0.24, height=0.8)], [
+            obj("Head", [mesh("sphere", "materials/rider_skin", radius=0.2)], position=[0, 0.58, 0.05])],
+            position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
+        obj("RiderRig", [{"type": "RiderAnimation", "bike_controller": ref("BikeEnemy", "MotorbikeController"),
+                          "rider": ref("BikeEnemy/Rider")}]),
+        _enemy_guns(1.05, 0.8),
+        obj("MapIcon", [box_mesh([2, 0.1, 2], "materials/map_enemy")], position=[0, 6, 0]),
+    ], tag="enemy")
+    return obj("EnemyBike", [{"type": "PathFollower", "speed": 16, "face_along": True, "enabled": False}],
+               _enemy_parts(body))
+
+
+def barrel():
+    # Slot: Hardals (barral Model, HB HealthBar, explosion Explosion).
+    return obj("Barrel", [
+        {"type": "CapsuleCollider", "radius": 0.45, "height": 1.3, "center": [0, 0.65, 0]},
+        trigger_box([1.2, 1.5, 1.2], [0, 0.7, 0]),
+    ], [
+        obj("Model", [mesh("cylinder", "materials/barrel", radius=0.45, height=1.3)], position=[0, 0.65, 0]),
+        obj("HealthBar", [box_mesh([1.0, 0.08, 0.08], "materials/health_red")], position=[0, 1.7, 0]),
+        obj("Explosion", [{"type": "ParticleEmitter", "preset": "explosion", "burst": 40, "box": [1, 1, 1]}],
+            position=[0, 0.7, 0], active=False),
+    ], tag="hardal")
+
+
+def crate():
+    # Slot: Coin (create Model, glow Glow, explosion Explosion).
+    return obj("Crate", [
+        {"type": "BoxCollider", "size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0]},
+        trigger_box([1.4, 1.4, 1.4], [0, 0.6, 0]),
+    ], [
+        obj("Model", [box_mesh([1.2, 1.2, 1.2], "materials/crate")], position=[0, 0.6, 0]),
+        obj("Glow", [{"type": "ParticleEmitter", "preset": "sparks", "rate": 6, "box": [1.4, 1.4, 1.4],
+                      "colour": "#ffd34dff"}], position=[0, 0.6, 0]),
+        obj("Explosion", [{"type": "ParticleEmitter", "preset": "explosion", "burst": 30, "box": [1, 1, 1]}],
+            position=[0, 0.6, 0], active=False),
+    ], tag="coin")
+
+
+def coin_effect():
+    """Shown where a coin is collected (copied, destroyed after 2 s by the collector)."""
+    return obj("CoinEffect", [
+        {"type": "ParticleEmitter", "preset": "sparks", "burst": 25, "looping": False, "colour": "#ffd34dff",
+         "box": [0.5, 0.5, 0.5]},
+        {"type": "AudioSource", "clip": "sounds/coin", "play_on_activate": True},
+    ])
+
+
+def marker():
+    """A volume across the road; the instance gives its tag: "reach", "reach2", "reach3" or "finish"."""
+    return obj("Marker", [trigger_box([30, 8, 2], [0, 4, 0])], layer=MARKER_LAYER)
+
+
+def zone():
+    """A failure zone: riding into it fails the level."""
+    # Slot: fail_Scipt (panel_fail, gameplay: the scene's Canvas/Fail and Canvas/HUD).
+    return obj("FailZone", [trigger_box([20, 6, 20], [0, 3, 0])], layer=MARKER_LAYER)
+
+
+def checkpoint():
+    # Slot: CheckPointStuntMode (CheckPointSound this AudioSource, CheckPointCollected a material).
+    return obj("Checkpoint", [
+        trigger_box([10, 6, 1.5], [0, 3, 0]),
+        {"type": "MoveRotate", "rotate_speed": [0, 90, 0], "enabled": False},
+        {"type": "AudioSource", "clip": "sounds/checkpoint"},
+    ], [
+        obj("Left Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[-5, 3, 0]),
+        obj("Right Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[5, 3, 0]),
+        obj("Banner", [box_mesh([10, 0.8, 0.1], "materials/checkpoint")], position=[0, 6, 0]),
+    ])
+
+
+def rail():
+    """A rail the bike is carried along: the path, its drawn strip, the entry trigger, its camera."""
+    points = [[0, 0, 0], [0, 2, 10], [0, 4, 20], [0, 4, 30]]
+    # Slot: SplineTrigger on Entry (Cam Camera, SpiralPath the root's WaypointPath).
+    return obj("Rail", [{"type": "WaypointPath", "points": points},
+                        mesh("ribbon", "materials/rail", points=points, width=1.2)], [
+        obj("Entry", [trigger_box([4, 3, 2], [0, 1.5, 0])]),
+        obj("Camera", [{"type": "Camera", "fov": 55, "depth": 5}], position=[8, 6, 10], active=False),
+    ])
+
+
+def stunt_trigger():
+    # Slot: StuntTrigger (player, currentFlip).
+    return obj("StuntTrigger", [trigger_box([8, 4, 2], [0, 2, 0])], [
+        obj("Sign", [box_mesh([8, 0.1, 2], "materials/stunt_sign")], position=[0, 0.05, 0])])
+
+
+def button():
+    """A panel button: its caption is the Label child's text."""
+    return obj("Button", [rect((0.5, 0), (0.5, 0), (560, 90), (0, 0), (0.5, 0)), image("#f2a22c"),
+                          {"type": "Button", "on_click": []}],
+               [label("Label", "", full(), 40, "#1b1b1b", bold=True)])
+
+
+def panel():
+    """A framed panel: a backdrop, and a box at the left under the top banner, clear of the corner
+    rectangle; instances set the box's height and title and add their buttons to Box."""
+    return obj("Panel", [full()], [
+        obj("Backdrop", [full(), image("#00000080")]),
+        obj("Box", [rect((0, 0.5 + SAFE_TOP / 2), (0, 0.5 + SAFE_TOP / 2), (760, 400), (PANEL_LEFT, 0), (0, 0.5)),
+                    image("#101820d8")],
+            [label("Title", "", rect((0, 0), (1, 0), (0, 120), (0, 0), (0.5, 0)), 64, "#ffd34d", bold=True)]),
+    ], active=False)
+
+
+def result_panel():
+    """A level's result: a panel with a line about the coins booked."""
+    # Slot: Money_Added (totalCoinForCoplete Box/Reward).
+    return instance("panel", "ResultPanel", children=[obj("Box", children=[
+        label("Reward", "", rect((0.5, 1), (0.5, 1), (600, 60), (0, -20), (0.5, 1)), 32, "#ffffffc0")])])
+
+
+def level_button():
+    """A level of a list: named by its number counted from 1 ("1", "2", ...), with a lock and stars."""
+    # Slots: LevelSelection / Level_Unlock (the button), LevelShineScript (Shine).
+    return obj("1", [rect((0, 0), (0, 0), (200, 200), (0, 0), (0, 0)), image("#2c3e50"),
+                     {"type": "Button", "on_click": []}], [
+        label("Number", "1", full(), 72, "#ffd34d", bold=True),
+        obj("Lock", [rect((0.5, 0.5), (0.5, 0.5), (90, 110)), image("#000000a0")], active=False),
+        obj("Shine", [full(), image("#ffffff30")], active=False),
+    ])
+
+
+TEMPLATES = {
+    "bike": bike, "bullet": bullet, "bullet_pool": bullet_pool, "enemy_bullet": enemy_bullet, "shell": shell,
+    "enemy_car": enemy_car, "enemy_bike": enemy_bike, "barrel": barrel, "crate": crate,
+    "coin_effect": coin_effect, "marker": marker, "zone": zone, "checkpoint": checkpoint, "rail": rail,
+    "stunt_trigger": stunt_trigger, "button": button, "panel": panel, "result_panel": result_panel,
+    "level_button": level_button,
+}
