@@ -1,6 +1,6 @@
 #include "flow/AnimationActivators.h"
 
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -9,13 +9,13 @@ void TurnOnNextScene::CheckAnimationComplete() { nextLevelFlag->set_active(true)
 void EnableCameraAfterAnimationComplete::EnableCamera() { mainCamera->set_active(true); }
 
 TF_COMPONENT(TurnOnNextScene) {
-    t.field("nextLevelFlag", &TurnOnNextScene::nextLevelFlag)
-        .op("CheckAnimationComplete", &TurnOnNextScene::CheckAnimationComplete);
+    TF_FIELD(nextLevelFlag);
+    TF_OP(CheckAnimationComplete);
 }
 
 TF_COMPONENT(EnableCameraAfterAnimationComplete) {
-    t.field("mainCamera", &EnableCameraAfterAnimationComplete::mainCamera)
-        .op("EnableCamera", &EnableCameraAfterAnimationComplete::EnableCamera);
+    TF_FIELD(mainCamera);
+    TF_OP(EnableCamera);
 }
 
 }  // namespace tf

@@ -1,8 +1,7 @@
 #pragma once
 // Targets for animation events: when a clip reaches its marked frame, switch on the next step's
 // object or the camera that takes over.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,6 +1,6 @@
 #include "flow/Enable.h"
 
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -8,11 +8,11 @@ namespace tf {
 // is switched off.
 void Enable::on_create() {
     object().set_active(false);
-    call_later("StartWait", reappear_after);
+    call_later(&Enable::StartWait, reappear_after);
 }
 
 void Enable::StartWait() { object().set_active(true); }
 
-TF_COMPONENT(Enable) { t.op("StartWait", &Enable::StartWait); }
+TF_COMPONENT(Enable) { TF_OP(StartWait); }
 
 }  // namespace tf

@@ -1,6 +1,6 @@
 #pragma once
 // Hides its object when it is created and shows it again six seconds of game time later.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

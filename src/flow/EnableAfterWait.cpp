@@ -1,7 +1,7 @@
 #include "flow/EnableAfterWait.h"
 
 #include "flow/ObjectLists.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -14,7 +14,8 @@ Sequence EnableAfterWait::show_later() {
 }
 
 TF_COMPONENT(EnableAfterWait) {
-    t.field("Objecxts", &EnableAfterWait::Objecxts).field("time", &EnableAfterWait::time);
+    TF_FIELD(Objecxts);
+    TF_FIELD(time);
 }
 
 }  // namespace tf

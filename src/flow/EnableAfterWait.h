@@ -2,8 +2,7 @@
 // Each time its object is switched on, switches on a list of objects after a wait.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,7 @@
 #include "flow/EnableDisableOnEnableDisable.h"
 
 #include "flow/ObjectLists.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -36,15 +36,15 @@ void EnableDisableOnEnableDisable::SetActiveFalse(SceneObject* o) {
 void EnableDisableOnEnableDisable::SetActiveSelfFalse() { object().set_active(false); }
 
 TF_COMPONENT(EnableDisableOnEnableDisable) {
-    t.field("objectsToEnable", &EnableDisableOnEnableDisable::objectsToEnable)
-        .field("objectsToDisable", &EnableDisableOnEnableDisable::objectsToDisable)
-        .field("delay", &EnableDisableOnEnableDisable::delay)
-        .field("EnableWithDelay", &EnableDisableOnEnableDisable::EnableWithDelay)
-        .field("objectsToDisableOnDisable", &EnableDisableOnEnableDisable::objectsToDisableOnDisable)
-        .field("objectsToDisableOnEnable", &EnableDisableOnEnableDisable::objectsToDisableOnEnable)
-        .op("SetActiveTrue", &EnableDisableOnEnableDisable::SetActiveTrue)
-        .op("SetActiveFalse", &EnableDisableOnEnableDisable::SetActiveFalse)
-        .op("SetActiveSelfFalse", &EnableDisableOnEnableDisable::SetActiveSelfFalse);
+    TF_FIELD(objectsToEnable);
+    TF_FIELD(objectsToDisable);
+    TF_FIELD(delay);
+    TF_FIELD(EnableWithDelay);
+    TF_FIELD(objectsToDisableOnDisable);
+    TF_FIELD(objectsToDisableOnEnable);
+    TF_OP(SetActiveTrue);
+    TF_OP(SetActiveFalse);
+    TF_OP(SetActiveSelfFalse);
 }
 
 }  // namespace tf

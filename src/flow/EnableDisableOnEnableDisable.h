@@ -3,8 +3,7 @@
 // when it is switched off.
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

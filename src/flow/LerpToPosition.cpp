@@ -4,8 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -33,9 +32,9 @@ Sequence LerpToPosition::glide() {
 }
 
 TF_COMPONENT(LerpToPosition) {
-    t.field("positionToMoveTo", &LerpToPosition::positionToMoveTo)
-        .field("time", &LerpToPosition::time)
-        .op("ResetScene", &LerpToPosition::ResetScene);
+    TF_FIELD(positionToMoveTo);
+    TF_FIELD(time);
+    TF_OP(ResetScene);
 }
 
 }  // namespace tf

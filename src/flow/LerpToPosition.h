@@ -1,8 +1,7 @@
 #pragma once
 // Each time its object is switched on, glides it to a target's pose over `time` seconds,
 // following the target if it moves.
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -3,8 +3,7 @@
 // skipped and the rest of the list is still processed, as scene data often leaves gaps.
 #include <vector>
 
-#include "platform/core/Handle.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 

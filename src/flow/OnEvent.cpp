@@ -1,14 +1,14 @@
 #include "flow/OnEvent.h"
 
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
 TF_COMPONENT(OnEvent) {
-    t.field("onFirstFrame", &OnEvent::onFirstFrame)
-        .field("onActivate", &OnEvent::onActivate)
-        .field("onDeactivate", &OnEvent::onDeactivate)
-        .field("onDestroy", &OnEvent::onDestroy);
+    TF_FIELD(onFirstFrame);
+    TF_FIELD(onActivate);
+    TF_FIELD(onDeactivate);
+    TF_FIELD(onDestroy);
 }
 
 }  // namespace tf

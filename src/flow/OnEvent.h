@@ -1,7 +1,6 @@
 #pragma once
 // Runs event lists bound in scene data at its object's lifecycle moments.
-#include "platform/core/Component.h"
-#include "platform/ui/ActionList.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,10 +1,7 @@
 #include "flow/Rotator.h"
 
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/core/SceneObject.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -18,7 +15,9 @@ void Rotator::on_frame() {
 }
 
 TF_COMPONENT(Rotator) {
-    t.field("angle", &Rotator::angle).field("speed", &Rotator::speed).field("rotateAngle", &Rotator::rotateAngle);
+    TF_FIELD(angle);
+    TF_FIELD(speed);
+    TF_FIELD(rotateAngle);
 }
 
 }  // namespace tf

@@ -1,7 +1,7 @@
 #pragma once
 // Spins its object about one of its own axes, except in the stunt mode, where menu decorations
 // stand still.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

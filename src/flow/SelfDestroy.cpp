@@ -1,12 +1,11 @@
 #include "flow/SelfDestroy.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
 void SelfDestroy::on_first_frame() { engine().destroy(&object(), deathtime); }
 
-TF_COMPONENT(SelfDestroy) { t.field("deathtime", &SelfDestroy::deathtime); }
+TF_COMPONENT(SelfDestroy) { TF_FIELD(deathtime); }
 
 }  // namespace tf

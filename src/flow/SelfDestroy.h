@@ -1,6 +1,6 @@
 #pragma once
 // Removes its object `deathtime` seconds after its first frame.
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,6 @@
 #include "flow/Start_Wait.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -10,7 +9,7 @@ void Start_Wait::on_create() { instance = this; }
 void Start_Wait::wait() { object().set_active(true); }
 
 TF_COMPONENT(Start_Wait) {
-    t.op("wait", &Start_Wait::wait);
+    TF_OP(wait);
 }
 
 }  // namespace tf

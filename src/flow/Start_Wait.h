@@ -1,8 +1,7 @@
 #pragma once
 // Shows its own object when an animation event or a button calls `wait`; the last one created is
 // remembered in `instance`.
-#include "platform/core/Component.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -4,13 +4,7 @@
 
 #include "foundation/FbAnalytics.h"
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/app/App.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/sdk/Ad.h"
-#include "platform/sdk/AdvertisingSdk.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -207,22 +201,22 @@ void AdsManagerWrapper::HideBanner() {
 void AdsManagerWrapper::ShowTopBanner() { ShowBanner(ad_position::top, AdSize::smart_banner); }
 
 TF_COMPONENT(AdsManagerWrapper) {
-    t.field("interStitialadUnitId", &AdsManagerWrapper::interStitialadUnitId)
-        .field("interStitialadUnitIdCP", &AdsManagerWrapper::interStitialadUnitIdCP)
-        .field("RewardedadUnitId", &AdsManagerWrapper::RewardedadUnitId)
-        .field("BanneradUnitId", &AdsManagerWrapper::BanneradUnitId)
-        .field("BanneradUnitIdRect", &AdsManagerWrapper::BanneradUnitIdRect)
-        .field("InitSucceded", &AdsManagerWrapper::InitSucceded)
-        .field("Consent", &AdsManagerWrapper::Consent)
-        .op("initialize", &AdsManagerWrapper::InitializeWithConsent)
-        .op("OnInitSuccess", &AdsManagerWrapper::OnInitSuccess)
-        .op("ShowInterstitial", &AdsManagerWrapper::ShowInterstitial)
-        .op("ShowCpinterstitial", &AdsManagerWrapper::ShowCpinterstitial)
-        .op("HideBanner", &AdsManagerWrapper::HideBanner)
-        .op("ShowTopBanner", &AdsManagerWrapper::ShowTopBanner)
-        .op("LoadInterstitial", &AdsManagerWrapper::LoadInterstitial)
-        .op("LoadCPInterstitial", &AdsManagerWrapper::LoadCPInterstitial)
-        .op("LoadRewarded", &AdsManagerWrapper::LoadRewarded);
+    TF_FIELD(interStitialadUnitId);
+    TF_FIELD(interStitialadUnitIdCP);
+    TF_FIELD(RewardedadUnitId);
+    TF_FIELD(BanneradUnitId);
+    TF_FIELD(BanneradUnitIdRect);
+    TF_FIELD(InitSucceded);
+    TF_FIELD(Consent);
+    t.op("initialize", &AdsManagerWrapper::InitializeWithConsent);
+    TF_OP(OnInitSuccess);
+    TF_OP(ShowInterstitial);
+    TF_OP(ShowCpinterstitial);
+    TF_OP(HideBanner);
+    TF_OP(ShowTopBanner);
+    TF_OP(LoadInterstitial);
+    TF_OP(LoadCPInterstitial);
+    TF_OP(LoadRewarded);
 }
 
 }  // namespace tf

@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/core/Static.h"
-#include "platform/sdk/AdTypes.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,7 +1,7 @@
 #include "foundation/Ads_Handler.h"
 
 #include "foundation/AdsManagerWrapper.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -30,10 +30,10 @@ void Ads_Handler::on_deactivate() {
 }
 
 TF_COMPONENT(Ads_Handler) {
-    t.field("adType", &Ads_Handler::adType)
-        .field("position", &Ads_Handler::position)
-        .field("size", &Ads_Handler::size)
-        .op("SwitchSize", &Ads_Handler::SwitchSize);
+    TF_FIELD(adType);
+    TF_FIELD(position);
+    TF_FIELD(size);
+    TF_OP(SwitchSize);
 }
 
 }  // namespace tf

@@ -1,8 +1,7 @@
 #pragma once
 // Shows a banner or an interstitial while its object is active; on deactivation a banner handler
 // puts the screens' standard top banner back.
-#include "platform/core/Component.h"
-#include "platform/sdk/AdTypes.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,10 +1,7 @@
 #include "foundation/AudioManager.h"
 
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -22,13 +19,13 @@ void AudioManager::PlayOnBikeUpgrade() { play(bikeUpgrade); }
 void AudioManager::PlayOnKick() { play(kickSound); }
 
 TF_COMPONENT(AudioManager) {
-    t.field("clickSound", &AudioManager::clickSound)
-        .field("bikeUpgrade", &AudioManager::bikeUpgrade)
-        .field("kickSound", &AudioManager::kickSound)
-        .field("soundSource", &AudioManager::soundSource)
-        .op("PlayOnClick", &AudioManager::PlayOnClick)
-        .op("PlayOnBikeUpgrade", &AudioManager::PlayOnBikeUpgrade)
-        .op("PlayOnKick", &AudioManager::PlayOnKick);
+    TF_FIELD(clickSound);
+    TF_FIELD(bikeUpgrade);
+    TF_FIELD(kickSound);
+    TF_FIELD(soundSource);
+    TF_OP(PlayOnClick);
+    TF_OP(PlayOnBikeUpgrade);
+    TF_OP(PlayOnKick);
 }
 
 }  // namespace tf

@@ -2,8 +2,7 @@
 // Interface sounds of the menus (click, bike upgrade, kick), silent while sound is switched off.
 #include <memory>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,6 @@
 #include "foundation/FbAnalytics.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -67,15 +65,15 @@ void FbAnalytics::ResetAnalyticsData() {
 }
 
 TF_COMPONENT(FbAnalytics) {
-    t.field("dependencyStatus", &FbAnalytics::dependencyStatus)
-        .field("IsLogEnabled", &FbAnalytics::IsLogEnabled)
-        .op("LogEvent", static_cast<void (FbAnalytics::*)(std::string)>(&FbAnalytics::LogEvent))
-        .op("AnalyticsLogin", &FbAnalytics::AnalyticsLogin)
-        .op("AnalyticsProgress", &FbAnalytics::AnalyticsProgress)
-        .op("AnalyticsScore", &FbAnalytics::AnalyticsScore)
-        .op("AnalyticsGroupJoin", &FbAnalytics::AnalyticsGroupJoin)
-        .op("AnalyticsLevelUp", &FbAnalytics::AnalyticsLevelUp)
-        .op("ResetAnalyticsData", &FbAnalytics::ResetAnalyticsData);
+    TF_FIELD(dependencyStatus);
+    TF_FIELD(IsLogEnabled);
+    t.op("LogEvent", static_cast<void (FbAnalytics::*)(std::string)>(&FbAnalytics::LogEvent));
+    TF_OP(AnalyticsLogin);
+    TF_OP(AnalyticsProgress);
+    TF_OP(AnalyticsScore);
+    TF_OP(AnalyticsGroupJoin);
+    TF_OP(AnalyticsLevelUp);
+    TF_OP(ResetAnalyticsData);
 }
 
 }  // namespace tf

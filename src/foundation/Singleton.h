@@ -2,9 +2,7 @@
 // Single-instance component bases. Each keeps one component of its type T in a static slot.
 // Singleton and SingletonPro create the component on first use and keep its object alive across
 // scene loads; the Scene and Internal kinds only register the first one created.
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

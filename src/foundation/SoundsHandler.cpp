@@ -1,9 +1,6 @@
 #include "foundation/SoundsHandler.h"
 
-#include "platform/audio/AudioSource.h"
-#include "platform/bike/MotorbikeController.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -20,7 +17,7 @@ void SoundsHandler::PlayAudio() {
     int i = game_time().random_range(0, static_cast<int>(StuntsAudios.size()));
     StuntSoundSource->clip = StuntsAudios[static_cast<std::size_t>(i)];
     StuntSoundSource->Play();
-    call_later("StopAudio", 1.4f);
+    call_later(&SoundsHandler::StopAudio, 1.4f);
 }
 
 void SoundsHandler::StopAudio() {
@@ -28,10 +25,10 @@ void SoundsHandler::StopAudio() {
 }
 
 TF_COMPONENT(SoundsHandler) {
-    t.field("StuntSoundSource", &SoundsHandler::StuntSoundSource)
-        .field("StuntsAudios", &SoundsHandler::StuntsAudios)
-        .op("PlayAudio", &SoundsHandler::PlayAudio)
-        .op("StopAudio", &SoundsHandler::StopAudio);
+    TF_FIELD(StuntSoundSource);
+    TF_FIELD(StuntsAudios);
+    TF_OP(PlayAudio);
+    TF_OP(StopAudio);
 }
 
 }  // namespace tf

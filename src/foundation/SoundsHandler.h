@@ -4,9 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,6 @@
 #include "foundation/WinMusicHandler.h"
 
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Reflection.h"
+#include "platform/Game.h"
 
 namespace tf {
 

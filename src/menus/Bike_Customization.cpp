@@ -6,17 +6,7 @@
 #include "foundation/PrefKeys.h"
 #include "menus/Coins.h"
 #include "menus/Main_Menu_Manager.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/FlagListField.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/looks/AssetField.h"
-#include "platform/looks/Material.h"
-#include "platform/looks/Texture.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -167,7 +157,7 @@ void Bike_Customization::functions() {
 
 void Bike_Customization::Unlock_Bikes() {
     // A second tap before the pop-up closes grants nothing more.
-    if (is_call_pending("HidebikePanel")) return;
+    if (is_call_pending(&Bike_Customization::HidebikePanel)) return;
     prefs().set_int(keys::bikebuyed, 1);
     bikebuyed.resize(bikeTexture.size(), false);
     for (int k = 0; k < bike_count(); ++k) {
@@ -175,7 +165,7 @@ void Bike_Customization::Unlock_Bikes() {
         bikebuyed[static_cast<std::size_t>(k)] = true;
     }
     prefs().save();
-    call_later("HidebikePanel", 0.2f);
+    call_later(&Bike_Customization::HidebikePanel, 0.2f);
 }
 
 void Bike_Customization::HidebikePanel() {
@@ -186,28 +176,28 @@ void Bike_Customization::HidebikePanel() {
 }
 
 TF_COMPONENT(Bike_Customization) {
-    t.field("bikeBlack", &Bike_Customization::bikeBlack)
-        .field("bikeRef", &Bike_Customization::bikeRef)
-        .field("bikeBody", &Bike_Customization::bikeBody)
-        .field("bikeTexture", &Bike_Customization::bikeTexture)
-        .field("bikebuyed", &Bike_Customization::bikebuyed)
-        .field("NamesText", &Bike_Customization::NamesText)
-        .field("price", &Bike_Customization::price)
-        .field("index", &Bike_Customization::index)
-        .field("playButton", &Bike_Customization::playButton)
-        .field("buyButton", &Bike_Customization::buyButton)
-        .field("buyText", &Bike_Customization::buyText)
-        .field("moneyText", &Bike_Customization::moneyText)
-        .field("CurrentnameText", &Bike_Customization::CurrentnameText)
-        .field("sadEmoji", &Bike_Customization::sadEmoji)
-        .field("goldColor", &Bike_Customization::goldColor)
-        .field("rotatespeed", &Bike_Customization::rotatespeed)
-        .op("Next_bike", &Bike_Customization::Next_bike)
-        .op("previous_bike", &Bike_Customization::previous_bike)
-        .op("bike_Buy", &Bike_Customization::bike_Buy)
-        .op("functions", &Bike_Customization::functions)
-        .op("Unlock_Bikes", &Bike_Customization::Unlock_Bikes)
-        .op("HidebikePanel", &Bike_Customization::HidebikePanel);
+    TF_FIELD(bikeBlack);
+    TF_FIELD(bikeRef);
+    TF_FIELD(bikeBody);
+    TF_FIELD(bikeTexture);
+    TF_FIELD(bikebuyed);
+    TF_FIELD(NamesText);
+    TF_FIELD(price);
+    TF_FIELD(index);
+    TF_FIELD(playButton);
+    TF_FIELD(buyButton);
+    TF_FIELD(buyText);
+    TF_FIELD(moneyText);
+    TF_FIELD(CurrentnameText);
+    TF_FIELD(sadEmoji);
+    TF_FIELD(goldColor);
+    TF_FIELD(rotatespeed);
+    TF_OP(Next_bike);
+    TF_OP(previous_bike);
+    TF_OP(bike_Buy);
+    TF_OP(functions);
+    TF_OP(Unlock_Bikes);
+    TF_OP(HidebikePanel);
 }
 
 }  // namespace tf

@@ -9,8 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

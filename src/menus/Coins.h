@@ -5,8 +5,7 @@
 #include <limits>
 
 #include "foundation/PrefKeys.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -5,12 +5,7 @@
 #include "foundation/PrefKeys.h"
 #include "menus/Bike_Customization.h"
 #include "menus/Coins.h"
-#include "platform/PreferenceStore.h"
-#include "platform/app/App.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/sdk/DailyRewardCalendar.h"
-#include "platform/sdk/LocalNotifications.h"
+#include "platform/Game.h"
 
 namespace tf {
 

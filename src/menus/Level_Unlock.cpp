@@ -3,13 +3,7 @@
 #include "foundation/AdsManagerWrapper.h"
 #include "foundation/PrefKeys.h"
 #include "menus/Main_Menu_Manager.h"
-#include "platform/PreferenceStore.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/looks/AssetField.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -96,14 +90,14 @@ void Level_Unlock::Reward() {
 
 void Level_Unlock::Unlock_Levels() {
     // A second tap before the pop-up closes grants nothing more.
-    if (is_call_pending("HidelevelPanel")) return;
+    if (is_call_pending(&Level_Unlock::HidelevelPanel)) return;
     int count = static_cast<int>(levelUnlock.size());
     prefs().set_int(keys::levelUnlock, count);
     prefs().set_int(keys::levelbuyed, 1);
     prefs().save();
     for (int k = 0; k < count; ++k)
         if (Button* b = element(levelUnlock, k)) b->interactable = true;
-    call_later("HidelevelPanel", 0.2f);
+    call_later(&Level_Unlock::HidelevelPanel, 0.2f);
 }
 
 void Level_Unlock::HidelevelPanel() {
@@ -112,15 +106,15 @@ void Level_Unlock::HidelevelPanel() {
 }
 
 TF_COMPONENT(Level_Unlock) {
-    t.field("levelUnlock", &Level_Unlock::levelUnlock)
-        .field("VideoButtons", &Level_Unlock::VideoButtons)
-        .field("VideoNotAvailablePanel", &Level_Unlock::VideoNotAvailablePanel)
-        .field("color", &Level_Unlock::color)
-        .field("LastUnlockedLevelShiner", &Level_Unlock::LastUnlockedLevelShiner)
-        .op("UnlockNextLevel", &Level_Unlock::UnlockNextLevel)
-        .op("Reward", &Level_Unlock::Reward)
-        .op("Unlock_Levels", &Level_Unlock::Unlock_Levels)
-        .op("HidelevelPanel", &Level_Unlock::HidelevelPanel);
+    TF_FIELD(levelUnlock);
+    TF_FIELD(VideoButtons);
+    TF_FIELD(VideoNotAvailablePanel);
+    TF_FIELD(color);
+    TF_FIELD(LastUnlockedLevelShiner);
+    TF_OP(UnlockNextLevel);
+    TF_OP(Reward);
+    TF_OP(Unlock_Levels);
+    TF_OP(HidelevelPanel);
 }
 
 }  // namespace tf

@@ -6,17 +6,7 @@
 #include "menus/Bike_Customization.h"
 #include "menus/Coins.h"
 #include "menus/Level_Unlock.h"
-#include "platform/PreferenceStore.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/looks/AssetField.h"
-#include "platform/services/AppServices.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -166,7 +156,7 @@ void Main_Menu_Manager::cmd_loading() {
     engine().time.set_time_scale(1.0f);
     click();
     show(lodingPanel, true);
-    call_later("StartGamplay", 1.5f);
+    call_later(&Main_Menu_Manager::StartGamplay, 1.5f);
     if (AdsManagerWrapper* ads = ads_allowed()) ads->ShowCpinterstitial();
 }
 
@@ -281,25 +271,25 @@ void Main_Menu_Manager::Shop(int p) {
 }
 
 void Main_Menu_Manager::shop_AllCoins() {
-    if (is_call_pending("HidecoinsPanel")) return;
+    if (is_call_pending(&Main_Menu_Manager::HidecoinsPanel)) return;
     int balance = add_coins(30000);
     prefs().save();
     log::debug("buy coins {}", balance);
     click();
-    call_later("HidecoinsPanel", 0.2f);
+    call_later(&Main_Menu_Manager::HidecoinsPanel, 0.2f);
 }
 
 void Main_Menu_Manager::Remove_Ads() {
-    if (is_call_pending("HideadsPanel")) return;
+    if (is_call_pending(&Main_Menu_Manager::HideadsPanel)) return;
     prefs().set_int(keys::removeads, 1);
     prefs().set_int(keys::adsbuyed, 1);
     prefs().save();
     if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->HideBanner();
-    call_later("HideadsPanel", 0.2f);
+    call_later(&Main_Menu_Manager::HideadsPanel, 0.2f);
 }
 
 void Main_Menu_Manager::Unlock_EveryThing() {
-    if (is_call_pending("HideEverythingPanel")) return;
+    if (is_call_pending(&Main_Menu_Manager::HideEverythingPanel)) return;
     prefs().set_int(keys::removeads, 1);
     prefs().set_int(keys::adsbuyed, 1);
     int balance = add_coins(1500);
@@ -313,7 +303,7 @@ void Main_Menu_Manager::Unlock_EveryThing() {
     else log::error("Main_Menu_Manager.LU: no level panel, the levels of unlock everything are not granted");
     prefs().set_int(keys::StuntLevel, 29);
     prefs().save();
-    call_later("HideEverythingPanel", 0.2f);
+    call_later(&Main_Menu_Manager::HideEverythingPanel, 0.2f);
 }
 
 void Main_Menu_Manager::HidecoinsPanel() { show(unlockCoins, false); }
@@ -326,47 +316,47 @@ void Main_Menu_Manager::cmd_closebikepanel() {
 }
 
 TF_COMPONENT(Main_Menu_Manager) {
-    t.field("mainPanel", &Main_Menu_Manager::mainPanel)
-        .field("ModeSelection", &Main_Menu_Manager::ModeSelection)
-        .field("bikeSelectionPanel", &Main_Menu_Manager::bikeSelectionPanel)
-        .field("bikeStage", &Main_Menu_Manager::bikeStage)
-        .field("levelSelectionPanel", &Main_Menu_Manager::levelSelectionPanel)
-        .field("SettingPanel", &Main_Menu_Manager::SettingPanel)
-        .field("shopPanel", &Main_Menu_Manager::shopPanel)
-        .field("lodingPanel", &Main_Menu_Manager::lodingPanel)
-        .field("exitPanel", &Main_Menu_Manager::exitPanel)
-        .field("unlockEveryThing", &Main_Menu_Manager::unlockEveryThing)
-        .field("unlockBikes", &Main_Menu_Manager::unlockBikes)
-        .field("unlockLevels", &Main_Menu_Manager::unlockLevels)
-        .field("unlockAds", &Main_Menu_Manager::unlockAds)
-        .field("unlockCoins", &Main_Menu_Manager::unlockCoins)
-        .field("totalCoinText1", &Main_Menu_Manager::totalCoinText1)
-        .field("totalCoinText2", &Main_Menu_Manager::totalCoinText2)
-        .field("totalCoinText3", &Main_Menu_Manager::totalCoinText3)
-        .field("rewartText", &Main_Menu_Manager::rewartText)
-        .field("levelNameText", &Main_Menu_Manager::levelNameText)
-        .field("clickEffect", &Main_Menu_Manager::clickEffect)
-        .field("BC", &Main_Menu_Manager::BC)
-        .field("LU", &Main_Menu_Manager::LU)
-        .field("Level_unlock", &Main_Menu_Manager::Level_unlock)
-        .field("UiShinnerMaterial", &Main_Menu_Manager::UiShinnerMaterial)
-        .op("Main_menu", &Main_Menu_Manager::Main_menu)
-        .op("Inapp_manager", &Main_Menu_Manager::Inapp_manager)
-        .op("StartGamplay", &Main_Menu_Manager::StartGamplay)
-        .op("Classic_levels", &Main_Menu_Manager::Classic_levels)
-        .op("stunt_mode_level_selection", &Main_Menu_Manager::stunt_mode_level_selection)
-        .op("Sound", &Main_Menu_Manager::Sound)
-        .op("Reward_set", &Main_Menu_Manager::Reward_set)
-        .op("Set_level_name", &Main_Menu_Manager::Set_level_name)
-        .op("UpdateSelectionImages", &Main_Menu_Manager::UpdateSelectionImages)
-        .op("Level_selection", &Main_Menu_Manager::Level_selection)
-        .op("Shop", &Main_Menu_Manager::Shop)
-        .op("shop_AllCoins", &Main_Menu_Manager::shop_AllCoins)
-        .op("Remove_Ads", &Main_Menu_Manager::Remove_Ads)
-        .op("Unlock_EveryThing", &Main_Menu_Manager::Unlock_EveryThing)
-        .op("HidecoinsPanel", &Main_Menu_Manager::HidecoinsPanel)
-        .op("HideadsPanel", &Main_Menu_Manager::HideadsPanel)
-        .op("HideEverythingPanel", &Main_Menu_Manager::HideEverythingPanel);
+    TF_FIELD(mainPanel);
+    TF_FIELD(ModeSelection);
+    TF_FIELD(bikeSelectionPanel);
+    TF_FIELD(bikeStage);
+    TF_FIELD(levelSelectionPanel);
+    TF_FIELD(SettingPanel);
+    TF_FIELD(shopPanel);
+    TF_FIELD(lodingPanel);
+    TF_FIELD(exitPanel);
+    TF_FIELD(unlockEveryThing);
+    TF_FIELD(unlockBikes);
+    TF_FIELD(unlockLevels);
+    TF_FIELD(unlockAds);
+    TF_FIELD(unlockCoins);
+    TF_FIELD(totalCoinText1);
+    TF_FIELD(totalCoinText2);
+    TF_FIELD(totalCoinText3);
+    TF_FIELD(rewartText);
+    TF_FIELD(levelNameText);
+    TF_FIELD(clickEffect);
+    TF_FIELD(BC);
+    TF_FIELD(LU);
+    TF_FIELD(Level_unlock);
+    TF_FIELD(UiShinnerMaterial);
+    TF_OP(Main_menu);
+    TF_OP(Inapp_manager);
+    TF_OP(StartGamplay);
+    TF_OP(Classic_levels);
+    TF_OP(stunt_mode_level_selection);
+    TF_OP(Sound);
+    TF_OP(Reward_set);
+    TF_OP(Set_level_name);
+    TF_OP(UpdateSelectionImages);
+    TF_OP(Level_selection);
+    TF_OP(Shop);
+    TF_OP(shop_AllCoins);
+    TF_OP(Remove_Ads);
+    TF_OP(Unlock_EveryThing);
+    TF_OP(HidecoinsPanel);
+    TF_OP(HideadsPanel);
+    TF_OP(HideEverythingPanel);
 }
 
 }  // namespace tf

@@ -7,10 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/CommandTable.h"
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -1,8 +1,7 @@
 #pragma once
 // The in-air pitch control of the riding bike.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
-#include "platform/core/Component.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

@@ -7,17 +7,7 @@
 #include "foundation/FbAnalytics.h"
 #include "foundation/PrefKeys.h"
 #include "menus/Main_Menu_Manager.h"
-#include "platform/PreferenceStore.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/CommandTable.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Reflection.h"
-#include "platform/looks/Material.h"
-#include "platform/looks/SceneLooks.h"
-#include "platform/services/AppServices.h"
-#include "platform/ui/Text.h"
+#include "platform/Game.h"
 
 namespace tf {
 
@@ -337,58 +327,58 @@ void Game_controller::Sound() {
 }
 
 TF_COMPONENT(Game_controller) {
-    t.field("Levels", &Game_controller::Levels)
-        .field("leveels_track", &Game_controller::leveels_track)
-        .field("level", &Game_controller::level)
-        .field("gamePlayManue", &Game_controller::gamePlayManue)
-        .field("startPanel", &Game_controller::startPanel)
-        .field("pauseManue", &Game_controller::pauseManue)
-        .field("settingManue", &Game_controller::settingManue)
-        .field("completeManue", &Game_controller::completeManue)
-        .field("failManue", &Game_controller::failManue)
-        .field("victoryStage", &Game_controller::victoryStage)
-        .field("MapCamera", &Game_controller::MapCamera)
-        .field("currentLevelBox", &Game_controller::currentLevelBox)
-        .field("Player", &Game_controller::Player)
-        .field("playerSounds", &Game_controller::playerSounds)
-        .field("nextButton", &Game_controller::nextButton)
-        .field("timertext", &Game_controller::timertext)
-        .field("TotalCoins", &Game_controller::TotalCoins)
-        .field("CurrentLevelText", &Game_controller::CurrentLevelText)
-        .field("clickEffect", &Game_controller::clickEffect)
-        .field("CoinManagerAudioSource", &Game_controller::CoinManagerAudioSource)
-        .field("snowEffect", &Game_controller::snowEffect)
-        .field("playerSnow", &Game_controller::playerSnow)
-        .field("rainVfx", &Game_controller::rainVfx)
-        .field("playerRainVfx", &Game_controller::playerRainVfx)
-        .field("rockMaterial", &Game_controller::rockMaterial)
-        .field("treeMaterial", &Game_controller::treeMaterial)
-        .field("bushesMaterial", &Game_controller::bushesMaterial)
-        .field("groundMaterial", &Game_controller::groundMaterial)
-        .field("rocTexture1", &Game_controller::rocTexture1)
-        .field("rocTexture2", &Game_controller::rocTexture2)
-        .field("rocTexture3", &Game_controller::rocTexture3)
-        .field("treeTexture1", &Game_controller::treeTexture1)
-        .field("treeTexture2", &Game_controller::treeTexture2)
-        .field("treeTexture3", &Game_controller::treeTexture3)
-        .field("bushesTexture1", &Game_controller::bushesTexture1)
-        .field("bushesTexture2", &Game_controller::bushesTexture2)
-        .field("bushesTexture3", &Game_controller::bushesTexture3)
-        .field("groundTexture1", &Game_controller::groundTexture1)
-        .field("groundTexture2", &Game_controller::groundTexture2)
-        .field("groundTexture3", &Game_controller::groundTexture3)
-        .field("fogColor1", &Game_controller::fogColor1)
-        .field("fogColor2", &Game_controller::fogColor2)
-        .field("fogColor3", &Game_controller::fogColor3)
-        .field("fogColor4", &Game_controller::fogColor4)
-        .field("skyBox1", &Game_controller::skyBox1)
-        .field("skyBox2", &Game_controller::skyBox2)
-        .field("skyBox3", &Game_controller::skyBox3)
-        .field("skyBox4", &Game_controller::skyBox4)
-        .op("Main_Manue", &Game_controller::Main_Manue)
-        .op("Sound", &Game_controller::Sound)
-        .op("Timer_For_Shooting_mode", &Game_controller::Timer_For_Shooting_mode)
-        .op("Timer_For_Shooting_mode_reset", &Game_controller::Timer_For_Shooting_mode_reset);
+    TF_FIELD(Levels);
+    TF_FIELD(leveels_track);
+    TF_FIELD(level);
+    TF_FIELD(gamePlayManue);
+    TF_FIELD(startPanel);
+    TF_FIELD(pauseManue);
+    TF_FIELD(settingManue);
+    TF_FIELD(completeManue);
+    TF_FIELD(failManue);
+    TF_FIELD(victoryStage);
+    TF_FIELD(MapCamera);
+    TF_FIELD(currentLevelBox);
+    TF_FIELD(Player);
+    TF_FIELD(playerSounds);
+    TF_FIELD(nextButton);
+    TF_FIELD(timertext);
+    TF_FIELD(TotalCoins);
+    TF_FIELD(CurrentLevelText);
+    TF_FIELD(clickEffect);
+    TF_FIELD(CoinManagerAudioSource);
+    TF_FIELD(snowEffect);
+    TF_FIELD(playerSnow);
+    TF_FIELD(rainVfx);
+    TF_FIELD(playerRainVfx);
+    TF_FIELD(rockMaterial);
+    TF_FIELD(treeMaterial);
+    TF_FIELD(bushesMaterial);
+    TF_FIELD(groundMaterial);
+    TF_FIELD(rocTexture1);
+    TF_FIELD(rocTexture2);
+    TF_FIELD(rocTexture3);
+    TF_FIELD(treeTexture1);
+    TF_FIELD(treeTexture2);
+    TF_FIELD(treeTexture3);
+    TF_FIELD(bushesTexture1);
+    TF_FIELD(bushesTexture2);
+    TF_FIELD(bushesTexture3);
+    TF_FIELD(groundTexture1);
+    TF_FIELD(groundTexture2);
+    TF_FIELD(groundTexture3);
+    TF_FIELD(fogColor1);
+    TF_FIELD(fogColor2);
+    TF_FIELD(fogColor3);
+    TF_FIELD(fogColor4);
+    TF_FIELD(skyBox1);
+    TF_FIELD(skyBox2);
+    TF_FIELD(skyBox3);
+    TF_FIELD(skyBox4);
+    TF_OP(Main_Manue);
+    TF_OP(Sound);
+    TF_OP(Timer_For_Shooting_mode);
+    TF_OP(Timer_For_Shooting_mode_reset);
 }
 
 }  // namespace tf

@@ -1,8 +1,7 @@
 #pragma once
 // The rider of the current level scene.
 // Its behaviour is built out by the subsystem that owns it; the process-wide statics live here.
-#include "platform/core/Component.h"
-#include "platform/core/Static.h"
+#include "platform/Game.h"
 
 namespace tf {
 

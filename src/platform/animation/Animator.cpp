@@ -203,11 +203,11 @@ void Animator::on_frame() {
 
 using tf::Animator;
 TF_COMPONENT(Animator) {
-    t.field("states", &Animator::states)
-        .field("transitions", &Animator::transitions)
-        .field("entry", &Animator::entry)
-        .field("speed", &Animator::speed)
-        .op("play", &Animator::Play)
-        .op("set_trigger", &Animator::SetTrigger)
-        .op("reset_trigger", &Animator::ResetTrigger);
+    TF_FIELD(states);
+    TF_FIELD(transitions);
+    TF_FIELD(entry);
+    TF_FIELD(speed);
+    t.op("play", &Animator::Play);
+    t.op("set_trigger", &Animator::SetTrigger);
+    t.op("reset_trigger", &Animator::ResetTrigger);
 }

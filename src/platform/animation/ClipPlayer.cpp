@@ -121,10 +121,10 @@ void ClipPlayer::on_frame() {
 
 using tf::ClipPlayer;
 TF_COMPONENT(ClipPlayer) {
-    t.field("clips", &ClipPlayer::clips)
-        .field("default_clip", &ClipPlayer::default_clip)
-        .field("play_automatically", &ClipPlayer::play_automatically)
-        .field("speed", &ClipPlayer::speed)
-        .op("play", &ClipPlayer::Play)
-        .op("stop", &ClipPlayer::Stop);
+    TF_FIELD(clips);
+    TF_FIELD(default_clip);
+    TF_FIELD(play_automatically);
+    TF_FIELD(speed);
+    t.op("play", &ClipPlayer::Play);
+    t.op("stop", &ClipPlayer::Stop);
 }

@@ -130,6 +130,10 @@ Value step(const Value& cur, const std::string& name, const std::string& whole) 
         if (SceneObject* ch = o->find_child(name)) return Value(Ref<SceneObject>(ch));
         fail("'" + whole + "': object '" + o->path() + "' has no component, property or child '" + name + "'");
     }
+    if (const auto* r = std::get_if<ValueRecord>(&cur.data)) {
+        if (const Value* v = r->field(name)) return *v;
+        fail("'" + whole + "': a " + r->type + " has no field '" + name + "'");
+    }
     if (cur.is_list()) {
         if (name == "count" || name == "length") return Value(static_cast<long long>(std::get<ValueList>(cur.data).size()));
         fail("'" + whole + "': a list has only .count");
@@ -250,6 +254,53 @@ Value follow(const Value& head, const std::vector<std::pair<bool, std::string>>&
         else cur = step(cur, steps[i].second, whole);
     }
     return cur;
+}
+
+// Writes `v` at steps[from..] inside a field's value (list elements, record fields).
+void assign_inside(Value& node, const std::vector<std::pair<bool, std::string>>& steps, std::size_t from, const Value& v,
+                   const std::string& whole) {
+    if (from == steps.size()) {
+        node = v;
+        return;
+    }
+    const auto& [is_index, name] = steps[from];
+    if (is_index) {
+        auto* l = std::get_if<ValueList>(&node.data);
+        long long i = std::atoll(name.c_str());
+        if (!l) fail("'" + whole + "': [" + name + "] on something that is not a list: " + display(node));
+        if (i < 0 || i >= static_cast<long long>(l->size()))
+            fail("'" + whole + "': index " + name + " is outside the list (it has " + std::to_string(l->size()) + ")");
+        assign_inside((*l)[static_cast<std::size_t>(i)], steps, from + 1, v, whole);
+        return;
+    }
+    auto* r = std::get_if<ValueRecord>(&node.data);
+    Value* f = r ? r->field(name) : nullptr;
+    if (!f) fail("'" + whole + "': cannot set '." + name + "' of " + display(node));
+    assign_inside(*f, steps, from + 1, v, whole);
+}
+
+// `set Comp.list[2].price 5`: the nearest component field on the path is read whole, changed at
+// the place and written back, so records inside lists are set through their component.
+void set_inside_field(ScenarioContext& ctx, const std::string& ref, const Value& v) {
+    ParsedRef p = parse_ref(ctx, ref);
+    Value cur = p.head;
+    Component* comp = nullptr;
+    const FieldInfo* field = nullptr;
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < p.steps.size(); ++i) {
+        if (Component* c = cur.component(); c && !p.steps[i].first) {
+            if (const FieldInfo* f = c->type().field(p.steps[i].second)) {
+                comp = c;
+                field = f;
+                after = i + 1;
+            }
+        }
+        cur = follow(cur, {p.steps[i]}, 1, ref);
+    }
+    if (!field) fail("'" + ref + "': nothing to set");
+    Value whole = field->get(*comp);
+    assign_inside(whole, p.steps, after, v, ref);
+    if (!field->set(*comp, whole)) fail("'" + ref + "': " + comp->class_name() + "." + field->name + " cannot take " + display(v));
 }
 
 Value evaluate_subject(ScenarioContext& ctx, const std::vector<std::string>& left) {
@@ -485,7 +536,7 @@ void builtin_commands() {
             else fail("cannot set '" + field + "' of object '" + o->path() + "'");
             return;
         }
-        fail("'" + a[0] + "': nothing to set");
+        set_inside_field(ctx, a[0], v);
     };
     c["focus"] = [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         need(a, 1, 1, "focus lost|gained");

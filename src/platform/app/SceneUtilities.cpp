@@ -6,7 +6,7 @@
 namespace tf {
 
 void SceneSwitcher::on_first_frame() {
-    if (!autoLoad.empty()) call_later("load_auto", delay);
+    if (!autoLoad.empty()) call_later(&SceneSwitcher::LoadAuto, delay);
 }
 void SceneSwitcher::Load(std::string scene) { engine().load_scene(scene); }
 void SceneSwitcher::LoadAuto() { engine().load_scene(autoLoad); }
@@ -35,24 +35,29 @@ Sequence TimedActions::run_later() {
 }
 
 TF_COMPONENT(SceneSwitcher) {
-    t.field("auto_load", &SceneSwitcher::autoLoad)
-        .field("delay", &SceneSwitcher::delay)
-        .op("load", &SceneSwitcher::Load)
-        .op("load_auto", &SceneSwitcher::LoadAuto)
-        .op("quit", &SceneSwitcher::Quit);
+    t.field("auto_load", &SceneSwitcher::autoLoad);
+    TF_FIELD(delay);
+    t.op("load", &SceneSwitcher::Load);
+    t.op("load_auto", &SceneSwitcher::LoadAuto);
+    t.op("quit", &SceneSwitcher::Quit);
 }
 
 TF_COMPONENT(ObjectToggle) {
-    t.op("show", &ObjectToggle::Show).op("hide", &ObjectToggle::Hide).op("toggle", &ObjectToggle::Toggle);
+    t.op("show", &ObjectToggle::Show);
+    t.op("hide", &ObjectToggle::Hide);
+    t.op("toggle", &ObjectToggle::Toggle);
 }
 
-TF_COMPONENT(KeyBinding) { t.field("key", &KeyBinding::key).field("actions", &KeyBinding::actions); }
+TF_COMPONENT(KeyBinding) {
+    TF_FIELD(key);
+    TF_FIELD(actions);
+}
 
 TF_COMPONENT(TimedActions) {
-    t.field("delay", &TimedActions::delay)
-        .field("real_time", &TimedActions::realTime)
-        .field("actions", &TimedActions::actions)
-        .op("run", &TimedActions::Run);
+    TF_FIELD(delay);
+    t.field("real_time", &TimedActions::realTime);
+    TF_FIELD(actions);
+    t.op("run", &TimedActions::Run);
 }
 
 }  // namespace tf

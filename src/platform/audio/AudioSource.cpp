@@ -80,16 +80,16 @@ void AudioSource::on_deactivate() {
 
 using tf::AudioSource;
 TF_COMPONENT(AudioSource) {
-    t.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop)
-        .field("mute", &AudioSource::mute)
-        .field("play_on_activate", &AudioSource::play_on_activate)
-        .field("ignore_pause", &AudioSource::ignore_pause)
-        .field("spatial", &AudioSource::spatial)
-        .op("play", &AudioSource::Play)
-        .op("stop", &AudioSource::Stop)
-        .op("pause", &AudioSource::Pause)
-        .op("unpause", &AudioSource::UnPause);
+    TF_FIELD(clip);
+    TF_FIELD(volume);
+    TF_FIELD(pitch);
+    TF_FIELD(loop);
+    TF_FIELD(mute);
+    TF_FIELD(play_on_activate);
+    TF_FIELD(ignore_pause);
+    TF_FIELD(spatial);
+    t.op("play", &AudioSource::Play);
+    t.op("stop", &AudioSource::Stop);
+    t.op("pause", &AudioSource::Pause);
+    t.op("unpause", &AudioSource::UnPause);
 }

@@ -59,13 +59,13 @@ void BikeCamera::place(float blend) {
 }
 
 TF_COMPONENT(BikeCamera) {
-    t.field("target", &BikeCamera::target)
-        .field("distance", &BikeCamera::distance)
-        .field("height", &BikeCamera::height)
-        .field("angle", &BikeCamera::angle)
-        .field("smoothing", &BikeCamera::smoothing)
-        .field("spawn_point", &BikeCamera::spawnPoint)
-        .op("snap", &BikeCamera::Snap);
+    TF_FIELD(target);
+    TF_FIELD(distance);
+    TF_FIELD(height);
+    TF_FIELD(angle);
+    TF_FIELD(smoothing);
+    t.field("spawn_point", &BikeCamera::spawnPoint);
+    t.op("snap", &BikeCamera::Snap);
 }
 
 }  // namespace tf

@@ -53,7 +53,7 @@ void MotorbikeController::on_activate() {
     if (!schedule_started_) {
         // One schedule from the moment the bike starts riding; switching off and on keeps it.
         schedule_started_ = true;
-        call_later("airborne_check", kFirstCheck);
+        call_later(&MotorbikeController::AirborneCheck, kFirstCheck);
     }
 }
 
@@ -125,7 +125,7 @@ void MotorbikeController::update_sounds() {
 
 void MotorbikeController::AirborneCheck() {
     ++airborne_checks_;
-    call_later("airborne_check", kCheckPeriod);
+    call_later(&MotorbikeController::AirborneCheck, kCheckPeriod);
     Engine& e = engine();
     auto* world = e.system<PhysicsWorld>();
     if (!world || !object().active_in_scene()) return;
@@ -240,36 +240,36 @@ void MotorbikeController::step(float dt) {
 }
 
 TF_COMPONENT(MotorbikeController) {
-    t.field("control_mode", &MotorbikeController::controlMode)
-        .field("speed", &MotorbikeController::speed)
-        .field("grounded", &MotorbikeController::grounded)
-        .field("last_position", &MotorbikeController::lastPosition)
-        .field("sound_interval", &MotorbikeController::soundInterval)
-        .field("next_sound_time", &MotorbikeController::nextSoundTime)
-        .field("airborne_height", &MotorbikeController::airborneHeight)
-        .field("motor_high", &MotorbikeController::motorHigh)
-        .field("motor_idle", &MotorbikeController::motorIdle)
-        .field("top_speed", &MotorbikeController::topSpeed)
-        .field("acceleration", &MotorbikeController::acceleration)
-        .field("brake_deceleration", &MotorbikeController::brakeDeceleration)
-        .field("reverse_speed", &MotorbikeController::reverseSpeed)
-        .field("turn_rate", &MotorbikeController::turnRate)
-        .field("max_lean", &MotorbikeController::maxLean)
-        .field("wheel_base", &MotorbikeController::wheelBase)
-        .field("wheel_radius", &MotorbikeController::wheelRadius)
-        .field("suspension_length", &MotorbikeController::suspensionLength)
-        .field("wheel_mount", &MotorbikeController::wheelMount)
-        .field("suspension_stiffness", &MotorbikeController::suspensionStiffness)
-        .field("suspension_damping", &MotorbikeController::suspensionDamping)
-        .field("grip", &MotorbikeController::grip)
-        .field("air_pitch_rate", &MotorbikeController::airPitchRate)
-        .field("stabiliser", &MotorbikeController::stabiliser)
-        .op("set_throttle", &MotorbikeController::SetThrottle)
-        .op("set_brake", &MotorbikeController::SetBrake)
-        .op("set_steer", &MotorbikeController::SetSteer)
-        .op("set_lean", &MotorbikeController::SetLean)
-        .op("set_control_mode", &MotorbikeController::SetControlMode)
-        .op("airborne_check", &MotorbikeController::AirborneCheck);
+    t.field("control_mode", &MotorbikeController::controlMode);
+    TF_FIELD(speed);
+    TF_FIELD(grounded);
+    t.field("last_position", &MotorbikeController::lastPosition);
+    t.field("sound_interval", &MotorbikeController::soundInterval);
+    t.field("next_sound_time", &MotorbikeController::nextSoundTime);
+    t.field("airborne_height", &MotorbikeController::airborneHeight);
+    t.field("motor_high", &MotorbikeController::motorHigh);
+    t.field("motor_idle", &MotorbikeController::motorIdle);
+    t.field("top_speed", &MotorbikeController::topSpeed);
+    TF_FIELD(acceleration);
+    t.field("brake_deceleration", &MotorbikeController::brakeDeceleration);
+    t.field("reverse_speed", &MotorbikeController::reverseSpeed);
+    t.field("turn_rate", &MotorbikeController::turnRate);
+    t.field("max_lean", &MotorbikeController::maxLean);
+    t.field("wheel_base", &MotorbikeController::wheelBase);
+    t.field("wheel_radius", &MotorbikeController::wheelRadius);
+    t.field("suspension_length", &MotorbikeController::suspensionLength);
+    t.field("wheel_mount", &MotorbikeController::wheelMount);
+    t.field("suspension_stiffness", &MotorbikeController::suspensionStiffness);
+    t.field("suspension_damping", &MotorbikeController::suspensionDamping);
+    TF_FIELD(grip);
+    t.field("air_pitch_rate", &MotorbikeController::airPitchRate);
+    TF_FIELD(stabiliser);
+    t.op("set_throttle", &MotorbikeController::SetThrottle);
+    t.op("set_brake", &MotorbikeController::SetBrake);
+    t.op("set_steer", &MotorbikeController::SetSteer);
+    t.op("set_lean", &MotorbikeController::SetLean);
+    t.op("set_control_mode", &MotorbikeController::SetControlMode);
+    t.op("airborne_check", &MotorbikeController::AirborneCheck);
 }
 
 }  // namespace tf

@@ -58,13 +58,13 @@ void RiderAnimation::DeadPose() {
 }
 
 TF_COMPONENT(RiderAnimation) {
-    t.field("bike_controller", &RiderAnimation::bikeController)
-        .field("rider", &RiderAnimation::rider)
-        .field("lean_angle", &RiderAnimation::leanAngle)
-        .field("crouch_angle", &RiderAnimation::crouchAngle)
-        .field("rider_mass", &RiderAnimation::riderMass)
-        .field("dead", &RiderAnimation::dead)
-        .op("dead_pose", &RiderAnimation::DeadPose);
+    t.field("bike_controller", &RiderAnimation::bikeController);
+    TF_FIELD(rider);
+    t.field("lean_angle", &RiderAnimation::leanAngle);
+    t.field("crouch_angle", &RiderAnimation::crouchAngle);
+    t.field("rider_mass", &RiderAnimation::riderMass);
+    TF_FIELD(dead);
+    t.op("dead_pose", &RiderAnimation::DeadPose);
 }
 
 }  // namespace tf

@@ -31,6 +31,13 @@ void Component::call_later(std::string_view op, float seconds) {
     engine().schedule_call(*this, *info, seconds);
 }
 
+const std::string* Component::op_name_of(std::type_index member_type, const std::string& key) const {
+    if (const OpInfo* info = type_ ? type_->op_for_member(member_type, key) : nullptr) return &info->name;
+    log::error("{} on '{}': a delayed call names a member that is not a registered operation (TF_OP)", class_name(),
+               object_ ? object_->name : "?");
+    return nullptr;
+}
+
 bool Component::is_call_pending(std::string_view op) const { return engine().call_pending(*this, op); }
 
 void Component::start_sequence(Sequence seq) { engine().start_sequence(*this, std::move(seq)); }

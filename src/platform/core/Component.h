@@ -1,8 +1,10 @@
 #pragma once
 // The base of every behaviour attached to a scene object. The engine calls the lifecycle hooks at
 // fixed moments of the frame (see docs/ENGINE.md); physics calls the trigger and contact hooks.
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 #include "platform/core/Handle.h"
@@ -16,6 +18,16 @@ struct Contact;
 struct TypeInfo;
 
 const TypeInfo& type_info_for(std::type_index type, const char* fallback_name);
+
+// A member function pointer as bytes: registered operations keep it so that a call by member finds
+// the operation's name.
+template <class M>
+std::string member_key(M member) {
+    static_assert(std::is_member_function_pointer_v<M>);
+    std::string key(sizeof(M), '\0');
+    std::memcpy(key.data(), &member, sizeof(M));
+    return key;
+}
 
 class Component {
 public:
@@ -41,6 +53,19 @@ public:
     // component's destruction cancels it.
     void call_later(std::string_view op, float seconds);
     bool is_call_pending(std::string_view op) const;
+    // The same by member (`call_later(&Door::Open, 2.0f)`): still a call by the operation's
+    // registered name, so scene data and scripts see it; a member not registered as an operation
+    // (TF_OP) is refused with an error line.
+    template <class C, class R>
+    void call_later(R (C::*member)(), float seconds) {
+        static_assert(std::is_base_of_v<Component, C>, "a delayed call runs an operation of a component");
+        if (const std::string* op = op_name_of(typeid(member), member_key(member))) call_later(*op, seconds);
+    }
+    template <class C, class R>
+    bool is_call_pending(R (C::*member)()) const {
+        const std::string* op = op_name_of(typeid(member), member_key(member));
+        return op && is_call_pending(*op);
+    }
 
     // Starts a timed sequence owned by this component; it runs at once up to its first wait.
     // It ends without running its rest when the component is deactivated or destroyed.
@@ -62,6 +87,8 @@ public:
     virtual void on_contact(const Contact& /*contact*/) {}
 
 private:
+    const std::string* op_name_of(std::type_index member_type, const std::string& key) const;
+
     friend class SceneObject;
     friend class Engine;
     friend class Cloner;

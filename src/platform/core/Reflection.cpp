@@ -90,6 +90,13 @@ const OpInfo* TypeInfo::op(std::string_view n) const {
     return nullptr;
 }
 
+const OpInfo* TypeInfo::op_for_member(std::type_index member_type, std::string_view member_key) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& [name, info] : t->own_ops)
+            if (info.member_type == member_type && info.member_key == member_key) return &info;
+    return nullptr;
+}
+
 std::vector<const FieldInfo*> TypeInfo::all_fields() const {
     std::vector<const FieldInfo*> out;
     if (base) out = base->all_fields();
@@ -172,6 +179,86 @@ bool call_operation(Component& c, std::string_view op, const Value& arg, std::st
         info->call(c, arg);
     }
     return true;
+}
+
+}  // namespace tf
+
+// ---------------------------------------------------------------- records
+
+namespace tf {
+
+namespace {
+std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>>& records() {
+    static std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> r;
+    return r;
+}
+
+std::string field_names(const RecordInfo& info) {
+    std::string s;
+    for (const auto& f : info.fields) s += (s.empty() ? "" : ", ") + f.name;
+    return s;
+}
+}  // namespace
+
+RecordInfo& record_entry(std::type_index type) {
+    auto& slot = records()[type];
+    if (!slot) slot = std::make_unique<RecordInfo>();
+    return *slot;
+}
+
+const RecordInfo* record_info(std::type_index type) {
+    auto it = records().find(type);
+    return it == records().end() ? nullptr : it->second.get();
+}
+
+const RecordFieldInfo* RecordInfo::field(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+void read_record(const RecordInfo* info, const char* type_name, void* out, const json& j, LoadContext& ctx,
+                 const std::string& ptr) {
+    if (!info) ctx.fail(ptr, std::string("the field's type ") + type_name + " is not a declared record (TF_RECORD)");
+    if (!j.is_object()) ctx.fail(ptr, "expected a " + info->name + " {" + field_names(*info) + "}, got " + json_kind(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const RecordFieldInfo* f = info->field(it.key());
+        if (!f) ctx.fail(ptr + "/" + it.key(), "unknown field of " + info->name + " (expected " + field_names(*info) + ")");
+        f->read(out, it.value(), ctx, ptr + "/" + it.key());
+    }
+}
+
+Value record_value(const RecordInfo* info, const void* in) {
+    ValueRecord r;
+    if (!info) return Value(std::move(r));
+    r.type = info->name;
+    for (const auto& f : info->fields) {
+        r.names.push_back(f.name);
+        r.values.push_back(f.get(in));
+    }
+    return Value(std::move(r));
+}
+
+bool set_record(const RecordInfo* info, void* out, const Value& v) {
+    const auto* r = std::get_if<ValueRecord>(&v.data);
+    if (!info || !r) return false;
+    for (std::size_t i = 0; i < r->names.size(); ++i) {
+        const RecordFieldInfo* f = info->field(r->names[i]);
+        if (!f || !f->set(out, r->values[i])) return false;
+    }
+    return true;
+}
+
+void remap_record(const RecordInfo* info, void* r, const RefRemap& m) {
+    if (!info) return;
+    for (const auto& f : info->fields)
+        if (f.remap) f.remap(r, m);
+}
+
+void label_record(const RecordInfo* info, void* r, const char* label) {
+    if (!info) return;
+    for (const auto& f : info->fields)
+        if (f.label) f.label(r, label);
 }
 
 }  // namespace tf

@@ -5,9 +5,10 @@
 // inspector all go through it.
 //
 //   TF_COMPONENT(Door) {
-//       t.field("speed", &Door::speed)
-//        .field("target", &Door::target)     // Ref<SceneObject>: {"ref": "Path/To/Object"}
-//        .op("Open", &Door::Open)            // void Open(); or one int/float/bool/text/object argument
+//       TF_FIELD(speed);                        // registered as "speed", checked by the compiler
+//       TF_FIELD(target);                       // Ref<SceneObject>: {"ref": "Path/To/Object"}
+//       TF_OP(Open);                            // void Open(); or one int/float/bool/text/object argument
+//       t.field("open_angle", &Door::angle);    // the explicit form, where the name differs
 //   }
 #include <functional>
 #include <map>
@@ -70,8 +71,33 @@ std::string json_kind(const json& j);
 
 // ---- field traits: how one C++ field type reads from JSON and converts to and from Value ----
 
+// ---- records: plain structs declared once with TF_RECORD, held in component fields (usually as
+// std::vector<Record>), read from JSON objects keyed by the record's field names ----
+
+struct RecordInfo;
+const RecordInfo* record_info(std::type_index type);  // nullptr when the type was never declared
+void read_record(const RecordInfo* info, const char* type_name, void* out, const json& j, LoadContext& ctx,
+                 const std::string& ptr);
+Value record_value(const RecordInfo* info, const void* in);
+bool set_record(const RecordInfo* info, void* out, const Value& v);
+void remap_record(const RecordInfo* info, void* r, const RefRemap& m);
+void label_record(const RecordInfo* info, void* r, const char* label);
+
+// Any other class type is taken for a record; one never declared with TF_RECORD fails its load with
+// a message naming it.
 template <class T, class Enable = void>
-struct FieldTraits;  // no traits: the type cannot be a registered field
+struct FieldTraits {
+    static_assert(std::is_class_v<T> && std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
+                  "no field traits for this type (a plain record type is declared with TF_RECORD)");
+    static constexpr const char* kind = "record";
+    static void read(T& out, const json& j, LoadContext& ctx, const std::string& ptr) {
+        read_record(record_info(typeid(T)), typeid(T).name(), &out, j, ctx, ptr);
+    }
+    static Value get(const T& v) { return record_value(record_info(typeid(T)), &v); }
+    static bool set(T& out, const Value& v) { return set_record(record_info(typeid(T)), &out, v); }
+    static void remap(T& r, const RefRemap& m) { remap_record(record_info(typeid(T)), &r, m); }
+    static void label(T& r, const char* l) { label_record(record_info(typeid(T)), &r, l); }
+};
 
 template <>
 struct FieldTraits<bool> {
@@ -257,7 +283,8 @@ struct FieldTraits<std::vector<E>> {
     static bool set(std::vector<E>& out, const Value& v) {
         if (!v.is_list()) return false;
         const auto& l = std::get<ValueList>(v.data);
-        std::vector<E> tmp(l.size());
+        std::vector<E> tmp = out;  // elements kept where they exist: a record's unregistered members survive
+        tmp.resize(l.size());
         for (std::size_t i = 0; i < l.size(); ++i)
             if (!FieldTraits<E>::set(tmp[i], l[i])) return false;
         out = std::move(tmp);
@@ -278,21 +305,55 @@ struct FieldTraits<std::vector<E>> {
 enum class ArgKind { none, integer, number, boolean, text, object };
 const char* arg_kind_name(ArgKind k);
 
-struct FieldInfo {
+// One registered field's functions over its holder H: a component (FieldInfo) or a record's
+// address (RecordFieldInfo).
+template <class H, class CH>
+struct BasicFieldInfo {
     std::string name;
     std::string kind;
-    std::function<void(Component&, const json&, LoadContext&, const std::string&)> read;
-    std::function<Value(const Component&)> get;
-    std::function<bool(Component&, const Value&)> set;
-    std::function<void(Component&, const Component&)> copy;
-    std::function<void(Component&, const RefRemap&)> remap;  // empty when the field holds no handles
-    std::function<void(Component&, const char*)> label;      // names the handles for fault messages
+    std::function<void(H, const json&, LoadContext&, const std::string&)> read;
+    std::function<Value(CH)> get;
+    std::function<bool(H, const Value&)> set;
+    std::function<void(H, CH)> copy;
+    std::function<void(H, const RefRemap&)> remap;  // empty when the field holds no handles
+    std::function<void(H, const char*)> label;      // names the handles for fault messages
 };
+using FieldInfo = BasicFieldInfo<Component&, const Component&>;
+using RecordFieldInfo = BasicFieldInfo<void*, const void*>;
+
+template <class S> S& holder_as(Component& c) { return static_cast<S&>(c); }
+template <class S> const S& holder_as(const Component& c) { return static_cast<const S&>(c); }
+template <class S> S& holder_as(void* p) { return *static_cast<S*>(p); }
+template <class S> const S& holder_as(const void* p) { return *static_cast<const S*>(p); }
+
+// The functions of field `member` of class S, reached through a holder of kind H.
+template <class S, class H, class CH, class F>
+BasicFieldInfo<H, CH> describe_field(const char* name, F S::*member) {
+    using Tr = FieldTraits<F>;
+    BasicFieldInfo<H, CH> f;
+    f.name = name;
+    f.kind = Tr::kind;
+    f.read = [member](H h, const json& j, LoadContext& ctx, const std::string& ptr) {
+        Tr::read(holder_as<S>(h).*member, j, ctx, ptr);
+    };
+    f.get = [member](CH h) { return Tr::get(holder_as<S>(h).*member); };
+    f.set = [member](H h, const Value& v) { return Tr::set(holder_as<S>(h).*member, v); };
+    f.copy = [member](H dst, CH src) { holder_as<S>(dst).*member = holder_as<S>(src).*member; };
+    if constexpr (has_remap<F>::value)
+        f.remap = [member](H h, const RefRemap& m) { Tr::remap(holder_as<S>(h).*member, m); };
+    if constexpr (has_label<F>::value)
+        f.label = [member](H h, const char* l) { Tr::label(holder_as<S>(h).*member, l); };
+    return f;
+}
 
 struct OpInfo {
     std::string name;
     ArgKind arg = ArgKind::none;
     std::function<void(Component&, const Value&)> call;
+    // The member function it calls, as its type and its bytes: how a delayed call by member finds
+    // the registered name.
+    std::type_index member_type{typeid(void)};
+    std::string member_key;
 };
 
 struct TypeInfo {
@@ -307,6 +368,7 @@ struct TypeInfo {
 
     const FieldInfo* field(std::string_view name) const;  // own, then inherited
     const OpInfo* op(std::string_view name) const;
+    const OpInfo* op_for_member(std::type_index member_type, std::string_view member_key) const;
     std::vector<const FieldInfo*> all_fields() const;     // inherited first
     bool is_a(const TypeInfo& other) const;
 };
@@ -328,6 +390,7 @@ private:
 template <class T>
 class TypeBuilder {
 public:
+    using type = T;
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class Base>
@@ -339,46 +402,30 @@ public:
 
     template <class F>
     TypeBuilder& field(const char* name, F T::*member) {
-        using Tr = FieldTraits<F>;
-        FieldInfo f;
-        f.name = name;
-        f.kind = Tr::kind;
-        f.read = [member](Component& c, const json& j, LoadContext& ctx, const std::string& ptr) {
-            Tr::read(static_cast<T&>(c).*member, j, ctx, ptr);
-        };
-        f.get = [member](const Component& c) { return Tr::get(static_cast<const T&>(c).*member); };
-        f.set = [member](Component& c, const Value& v) { return Tr::set(static_cast<T&>(c).*member, v); };
-        f.copy = [member](Component& dst, const Component& src) {
-            static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
-        };
-        if constexpr (has_remap<F>::value)
-            f.remap = [member](Component& c, const RefRemap& m) { Tr::remap(static_cast<T&>(c).*member, m); };
-        if constexpr (has_label<F>::value)
-            f.label = [member](Component& c, const char* l) { Tr::label(static_cast<T&>(c).*member, l); };
-        info_.own_fields.push_back(std::move(f));
+        info_.own_fields.push_back(describe_field<T, Component&, const Component&>(name, member));
         return *this;
     }
 
     template <class R>
     TypeBuilder& op(const char* name, R (T::*fn)()) {
-        add_op(name, ArgKind::none, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+        add_op(name, ArgKind::none, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }, fn);
         return *this;
     }
     template <class R, class A>
     TypeBuilder& op(const char* name, R (T::*fn)(A)) {
         using D = std::decay_t<A>;
         if constexpr (std::is_same_v<D, bool>) {
-            add_op(name, ArgKind::boolean, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.number() != 0.0); });
+            add_op(name, ArgKind::boolean, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.number() != 0.0); }, fn);
         } else if constexpr (std::is_integral_v<D>) {
             add_op(name, ArgKind::integer,
-                   [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<D>(v.number())); });
+                   [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<D>(v.number())); }, fn);
         } else if constexpr (std::is_floating_point_v<D>) {
             add_op(name, ArgKind::number,
-                   [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<D>(v.number())); });
+                   [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(static_cast<D>(v.number())); }, fn);
         } else if constexpr (std::is_same_v<D, std::string>) {
-            add_op(name, ArgKind::text, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.text()); });
+            add_op(name, ArgKind::text, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.text()); }, fn);
         } else if constexpr (std::is_same_v<D, SceneObject*>) {
-            add_op(name, ArgKind::object, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.object()); });
+            add_op(name, ArgKind::object, [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(v.object()); }, fn);
         } else {
             static_assert(sizeof(D) == 0, "operation arguments are none, int, float, bool, text or SceneObject*");
         }
@@ -386,11 +433,47 @@ public:
     }
 
 private:
-    void add_op(const char* name, ArgKind arg, std::function<void(Component&, const Value&)> fn) {
-        info_.own_ops[name] = OpInfo{name, arg, std::move(fn)};
+    template <class M>
+    void add_op(const char* name, ArgKind arg, std::function<void(Component&, const Value&)> fn, M member) {
+        info_.own_ops[name] = OpInfo{name, arg, std::move(fn), typeid(M), member_key(member)};
     }
     TypeInfo& info_;
 };
+
+
+struct RecordInfo {
+    std::string name;
+    std::vector<RecordFieldInfo> fields;
+    const RecordFieldInfo* field(std::string_view n) const;
+};
+
+template <class R>
+class RecordBuilder {
+public:
+    using type = R;
+    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+
+    template <class F>
+    RecordBuilder& field(const char* name, F R::*member) {
+        info_.fields.push_back(describe_field<R, void*, const void*>(name, member));
+        return *this;
+    }
+
+private:
+    RecordInfo& info_;
+};
+
+RecordInfo& record_entry(std::type_index type);
+
+template <class R>
+bool register_record(const char* name, void (*fill)(RecordBuilder<R>&)) {
+    static_assert(std::is_default_constructible_v<R> && std::is_copy_assignable_v<R>, "a record is a plain copyable struct");
+    RecordInfo& info = record_entry(typeid(R));
+    info.name = name;
+    RecordBuilder<R> b(info);
+    fill(b);
+    return true;
+}
 
 template <class T>
 bool register_type(const char* name, void (*fill)(TypeBuilder<T>&)) {
@@ -414,6 +497,18 @@ const TypeInfo& type_info_of() {
 bool call_operation(Component& c, std::string_view op, const Value& arg, std::string* why = nullptr);
 
 }  // namespace tf
+
+// Inside TF_COMPONENT: registers a member under its own name, so the name is written once and a
+// misspelt one does not compile.
+#define TF_FIELD(member) t.field(#member, &::std::remove_reference_t<decltype(t)>::type::member)
+#define TF_OP(member) t.op(#member, &::std::remove_reference_t<decltype(t)>::type::member)
+
+// Declares a plain record type's fields, in a source file: TF_RECORD(LevelEntry) { TF_FIELD(price); }
+#define TF_RECORD(Record)                                                                          \
+    static void tf_record_##Record(::tf::RecordBuilder<Record>& t);                                \
+    [[maybe_unused]] static const bool tf_record_registered_##Record =                             \
+        ::tf::register_record<Record>(#Record, &tf_record_##Record);                               \
+    static void tf_record_##Record([[maybe_unused]] ::tf::RecordBuilder<Record>& t)
 
 #define TF_COMPONENT(Class)                                                                        \
     static void tf_register_##Class(::tf::TypeBuilder<Class>& t);                                  \

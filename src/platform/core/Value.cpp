@@ -8,6 +8,16 @@
 
 namespace tf {
 
+const Value* ValueRecord::field(const std::string& name) const {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return &values[i];
+    return nullptr;
+}
+
+Value* ValueRecord::field(const std::string& name) {
+    return const_cast<Value*>(static_cast<const ValueRecord*>(this)->field(name));
+}
+
 double Value::number() const {
     if (auto* i = std::get_if<long long>(&data)) return static_cast<double>(*i);
     if (auto* d = std::get_if<double>(&data)) return *d;
@@ -45,6 +55,7 @@ const char* Value::kind_name() const {
         case 8: return "object";
         case 9: return "component";
         case 10: return "list";
+        case 11: return "record";
     }
     return "?";
 }
@@ -80,6 +91,11 @@ std::string to_display(const Value& v) {
             for (std::size_t i = 0; i < l.size(); ++i) s += (i ? ", " : "") + to_display(l[i]);
             return s + "]";
         }
+        std::string operator()(const ValueRecord& r) const {
+            std::string s = "{";
+            for (std::size_t i = 0; i < r.names.size(); ++i) s += (i ? ", " : "") + r.names[i] + ": " + to_display(r.values[i]);
+            return s + "}";
+        }
     };
     return std::visit(V{}, v.data);
 }
@@ -102,6 +118,14 @@ bool values_equal(const Value& a, const Value& b) {
         if (x.size() != y.size()) return false;
         for (std::size_t i = 0; i < x.size(); ++i)
             if (!values_equal(x[i], y[i])) return false;
+        return true;
+    }
+    if (a.is_record() && b.is_record()) {
+        const auto& x = std::get<ValueRecord>(a.data);
+        const auto& y = std::get<ValueRecord>(b.data);
+        if (x.names != y.names) return false;
+        for (std::size_t i = 0; i < x.values.size(); ++i)
+            if (!values_equal(x.values[i], y.values[i])) return false;
         return true;
     }
     if (a.is_text() && b.is_text()) return a.text() == b.text();

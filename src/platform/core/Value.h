@@ -14,9 +14,18 @@ namespace tf {
 struct Value;
 using ValueList = std::vector<Value>;
 
+// A plain record's fields by name, in their registered order (a list element of a record field).
+struct ValueRecord {
+    std::string type;
+    std::vector<std::string> names;
+    ValueList values;
+    const Value* field(const std::string& name) const;
+    Value* field(const std::string& name);
+};
+
 struct Value {
     using Data = std::variant<std::monostate, bool, long long, double, std::string, glm::vec2, glm::vec3, glm::vec4,
-                              Ref<SceneObject>, Ref<Component>, ValueList>;
+                              Ref<SceneObject>, Ref<Component>, ValueList, ValueRecord>;
     Data data;
 
     Value() = default;
@@ -33,6 +42,7 @@ struct Value {
     Value(Ref<SceneObject> r) : data(std::move(r)) {}
     Value(Ref<Component> r) : data(std::move(r)) {}
     Value(ValueList l) : data(std::move(l)) {}
+    Value(ValueRecord r) : data(std::move(r)) {}
 
     bool is_none() const { return std::holds_alternative<std::monostate>(data); }
     bool is_number() const { return std::holds_alternative<long long>(data) || std::holds_alternative<double>(data); }
@@ -41,6 +51,7 @@ struct Value {
     bool is_object() const { return std::holds_alternative<Ref<SceneObject>>(data); }
     bool is_component() const { return std::holds_alternative<Ref<Component>>(data); }
     bool is_list() const { return std::holds_alternative<ValueList>(data); }
+    bool is_record() const { return std::holds_alternative<ValueRecord>(data); }
 
     double number() const;  // bools count as 0/1; anything else 0
     const std::string& text() const;

@@ -35,13 +35,13 @@ Camera* Camera::active(const Engine& e) {
 
 using tf::Camera;
 TF_COMPONENT(Camera) {
-    t.field("fov", &Camera::fov)
-        .field("near", &Camera::near_clip)
-        .field("far", &Camera::far_clip)
-        .field("depth", &Camera::depth)
-        .field("clear_colour", &Camera::clear_colour)
-        .field("clear_to_sky", &Camera::clear_to_sky)
-        .field("viewport", &Camera::viewport)
-        .field("orthographic", &Camera::orthographic)
-        .field("ortho_size", &Camera::ortho_size);
+    TF_FIELD(fov);
+    t.field("near", &Camera::near_clip);
+    t.field("far", &Camera::far_clip);
+    TF_FIELD(depth);
+    TF_FIELD(clear_colour);
+    TF_FIELD(clear_to_sky);
+    TF_FIELD(viewport);
+    TF_FIELD(orthographic);
+    TF_FIELD(ortho_size);
 }

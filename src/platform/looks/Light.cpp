@@ -18,9 +18,9 @@ Light* Light::sun(const Engine& e) {
 
 using tf::Light;
 TF_COMPONENT(Light) {
-    t.field("kind", &Light::kind)
-        .field("colour", &Light::colour)
-        .field("intensity", &Light::intensity)
-        .field("range", &Light::range)
-        .field("shadows", &Light::shadows);
+    TF_FIELD(kind);
+    TF_FIELD(colour);
+    TF_FIELD(intensity);
+    TF_FIELD(range);
+    TF_FIELD(shadows);
 }

@@ -10,8 +10,8 @@ glm::mat4 MeshRenderer::world_matrix() const { return object().world_matrix(); }
 
 using tf::MeshRenderer;
 TF_COMPONENT(MeshRenderer) {
-    t.field("mesh", &MeshRenderer::mesh)
-        .field("material", &MeshRenderer::material)
-        .field("cast_shadows", &MeshRenderer::cast_shadows)
-        .field("visible", &MeshRenderer::visible);
+    TF_FIELD(mesh);
+    TF_FIELD(material);
+    TF_FIELD(cast_shadows);
+    TF_FIELD(visible);
 }

@@ -142,26 +142,26 @@ void ParticleEmitter::on_frame() {
 
 using tf::ParticleEmitter;
 TF_COMPONENT(ParticleEmitter) {
-    t.field("preset", &ParticleEmitter::preset)
-        .field("rate", &ParticleEmitter::rate)
-        .field("burst", &ParticleEmitter::burst)
-        .field("lifetime", &ParticleEmitter::lifetime)
-        .field("lifetime_spread", &ParticleEmitter::lifetime_spread)
-        .field("speed", &ParticleEmitter::speed)
-        .field("spread", &ParticleEmitter::spread)
-        .field("box", &ParticleEmitter::box)
-        .field("size", &ParticleEmitter::size)
-        .field("end_size", &ParticleEmitter::end_size)
-        .field("colour", &ParticleEmitter::colour)
-        .field("end_colour", &ParticleEmitter::end_colour)
-        .field("palette", &ParticleEmitter::palette)
-        .field("gravity", &ParticleEmitter::gravity)
-        .field("duration", &ParticleEmitter::duration)
-        .field("looping", &ParticleEmitter::looping)
-        .field("play_on_activate", &ParticleEmitter::play_on_activate)
-        .field("max_particles", &ParticleEmitter::max_particles)
-        .op("play", &ParticleEmitter::Play)
-        .op("stop", &ParticleEmitter::Stop)
-        .op("clear", &ParticleEmitter::Clear)
-        .op("emit", &ParticleEmitter::Emit);
+    TF_FIELD(preset);
+    TF_FIELD(rate);
+    TF_FIELD(burst);
+    TF_FIELD(lifetime);
+    TF_FIELD(lifetime_spread);
+    TF_FIELD(speed);
+    TF_FIELD(spread);
+    TF_FIELD(box);
+    TF_FIELD(size);
+    TF_FIELD(end_size);
+    TF_FIELD(colour);
+    TF_FIELD(end_colour);
+    TF_FIELD(palette);
+    TF_FIELD(gravity);
+    TF_FIELD(duration);
+    TF_FIELD(looping);
+    TF_FIELD(play_on_activate);
+    TF_FIELD(max_particles);
+    t.op("play", &ParticleEmitter::Play);
+    t.op("stop", &ParticleEmitter::Stop);
+    t.op("clear", &ParticleEmitter::Clear);
+    t.op("emit", &ParticleEmitter::Emit);
 }

@@ -12,9 +12,9 @@ void MoveRotate::on_frame() {
 }
 
 TF_COMPONENT(MoveRotate) {
-    t.field("move_speed", &MoveRotate::moveSpeed)
-        .field("rotate_speed", &MoveRotate::rotateSpeed)
-        .field("world_space", &MoveRotate::worldSpace);
+    t.field("move_speed", &MoveRotate::moveSpeed);
+    t.field("rotate_speed", &MoveRotate::rotateSpeed);
+    t.field("world_space", &MoveRotate::worldSpace);
 }
 
 }  // namespace tf

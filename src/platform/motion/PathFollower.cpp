@@ -82,15 +82,15 @@ void PathFollower::place() {
 }
 
 TF_COMPONENT(PathFollower) {
-    t.field("path", &PathFollower::path)
-        .field("speed", &PathFollower::speed)
-        .field("loop", &PathFollower::loop)
-        .field("face_along", &PathFollower::faceAlong)
-        .field("start_at_closest", &PathFollower::startAtClosest)
-        .field("distance", &PathFollower::distance)
-        .field("finished", &PathFollower::finished)
-        .op("set_path", &PathFollower::SetPath)
-        .op("clear_path", &PathFollower::ClearPath);
+    TF_FIELD(path);
+    TF_FIELD(speed);
+    TF_FIELD(loop);
+    t.field("face_along", &PathFollower::faceAlong);
+    t.field("start_at_closest", &PathFollower::startAtClosest);
+    TF_FIELD(distance);
+    TF_FIELD(finished);
+    t.op("set_path", &PathFollower::SetPath);
+    t.op("clear_path", &PathFollower::ClearPath);
 }
 
 }  // namespace tf

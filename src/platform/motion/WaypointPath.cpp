@@ -127,9 +127,9 @@ float WaypointPath::closest_distance(const glm::vec3& p) {
 }
 
 TF_COMPONENT(WaypointPath) {
-    t.field("points", &WaypointPath::points)
-        .field("closed", &WaypointPath::closed)
-        .field("samples_per_segment", &WaypointPath::samplesPerSegment);
+    TF_FIELD(points);
+    TF_FIELD(closed);
+    t.field("samples_per_segment", &WaypointPath::samplesPerSegment);
 }
 
 }  // namespace tf

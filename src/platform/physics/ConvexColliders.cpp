@@ -44,14 +44,23 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::make_shape(const glm::vec3& s
 }
 
 
-TF_COMPONENT(Collider) { t.field("is_trigger", &Collider::isTrigger).field("center", &Collider::center); }
-TF_COMPONENT(BoxCollider) { t.inherits<Collider>().field("size", &BoxCollider::size); }
-TF_COMPONENT(SphereCollider) { t.inherits<Collider>().field("radius", &SphereCollider::radius); }
+TF_COMPONENT(Collider) {
+    t.field("is_trigger", &Collider::isTrigger);
+    TF_FIELD(center);
+}
+TF_COMPONENT(BoxCollider) {
+    t.inherits<Collider>();
+    TF_FIELD(size);
+}
+TF_COMPONENT(SphereCollider) {
+    t.inherits<Collider>();
+    TF_FIELD(radius);
+}
 TF_COMPONENT(CapsuleCollider) {
-    t.inherits<Collider>()
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+    t.inherits<Collider>();
+    TF_FIELD(radius);
+    TF_FIELD(height);
+    TF_FIELD(direction);
 }
 
 }  // namespace tf

@@ -50,11 +50,11 @@ glm::vec3 HeightFieldCollider::shape_offset(const glm::vec3& scale) const {
 }
 
 TF_COMPONENT(HeightFieldCollider) {
-    t.inherits<Collider>()
-        .field("columns", &HeightFieldCollider::columns)
-        .field("rows", &HeightFieldCollider::rows)
-        .field("cell_size", &HeightFieldCollider::cellSize)
-        .field("heights", &HeightFieldCollider::heights);
+    t.inherits<Collider>();
+    TF_FIELD(columns);
+    TF_FIELD(rows);
+    t.field("cell_size", &HeightFieldCollider::cellSize);
+    TF_FIELD(heights);
 }
 
 }  // namespace tf

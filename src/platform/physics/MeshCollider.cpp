@@ -39,7 +39,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::make_shape(const glm::vec3& scal
 }
 
 TF_COMPONENT(MeshCollider) {
-    t.inherits<Collider>().field("vertices", &MeshCollider::vertices).field("triangles", &MeshCollider::triangles);
+    t.inherits<Collider>();
+    TF_FIELD(vertices);
+    TF_FIELD(triangles);
 }
 
 }  // namespace tf

@@ -31,14 +31,14 @@ void PhysicsProbe::Clear() {
 }
 
 TF_COMPONENT(PhysicsProbe) {
-    t.field("enters", &PhysicsProbe::enters)
-        .field("stays", &PhysicsProbe::stays)
-        .field("leaves", &PhysicsProbe::leaves)
-        .field("contacts", &PhysicsProbe::contacts)
-        .field("plays", &PhysicsProbe::plays)
-        .field("journal", &PhysicsProbe::journal)
-        .op("play_audio", &PhysicsProbe::PlayAudio)
-        .op("clear", &PhysicsProbe::Clear);
+    TF_FIELD(enters);
+    TF_FIELD(stays);
+    TF_FIELD(leaves);
+    TF_FIELD(contacts);
+    TF_FIELD(plays);
+    TF_FIELD(journal);
+    t.op("play_audio", &PhysicsProbe::PlayAudio);
+    t.op("clear", &PhysicsProbe::Clear);
 }
 
 }  // namespace tf

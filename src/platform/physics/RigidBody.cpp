@@ -107,12 +107,12 @@ void RigidBody::add_force_at_position(const glm::vec3& f, const glm::vec3& p, Fo
 }
 
 TF_COMPONENT(RigidBody) {
-    t.field("mass", &RigidBody::mass)
-        .field("drag", &RigidBody::drag)
-        .field("angular_drag", &RigidBody::angularDrag)
-        .field("use_gravity", &RigidBody::useGravity)
-        .field("is_kinematic", &RigidBody::isKinematic)
-        .field("center_of_mass", &RigidBody::centerOfMass);
+    TF_FIELD(mass);
+    TF_FIELD(drag);
+    t.field("angular_drag", &RigidBody::angularDrag);
+    t.field("use_gravity", &RigidBody::useGravity);
+    t.field("is_kinematic", &RigidBody::isKinematic);
+    t.field("center_of_mass", &RigidBody::centerOfMass);
 }
 
 }  // namespace tf

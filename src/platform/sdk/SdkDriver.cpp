@@ -10,28 +10,28 @@
 namespace tf {
 
 TF_COMPONENT(SdkDriver) {
-    t.field("interstitial_unit", &SdkDriver::interstitial_unit)
-        .field("cp_unit", &SdkDriver::cp_unit)
-        .field("rewarded_unit", &SdkDriver::rewarded_unit)
-        .field("banner_unit", &SdkDriver::banner_unit)
-        .field("rect_unit", &SdkDriver::rect_unit)
-        .field("npa", &SdkDriver::npa)
-        .field("initialise_on_create", &SdkDriver::initialise_on_create)
-        .field("inits", &SdkDriver::inits)
-        .field("rewards", &SdkDriver::rewards)
-        .field("closes", &SdkDriver::closes)
-        .field("status", &SdkDriver::status)
-        .field("claimed_day", &SdkDriver::claimed_day)
-        .op("initialise", &SdkDriver::Initialise)
-        .op("LoadInterstitial", &SdkDriver::LoadInterstitial)
-        .op("ShowInterstitial", &SdkDriver::ShowInterstitial)
-        .op("LoadRewarded", &SdkDriver::LoadRewarded)
-        .op("show_rewarded", &SdkDriver::ShowRewarded)
-        .op("ShowBanner", &SdkDriver::ShowBanner)
-        .op("HideBanner", &SdkDriver::HideBanner)
-        .op("check_analytics", &SdkDriver::CheckAnalytics)
-        .op("LogEvent", &SdkDriver::LogEvent)
-        .op("hook_calendar", &SdkDriver::HookCalendar);
+    TF_FIELD(interstitial_unit);
+    TF_FIELD(cp_unit);
+    TF_FIELD(rewarded_unit);
+    TF_FIELD(banner_unit);
+    TF_FIELD(rect_unit);
+    TF_FIELD(npa);
+    TF_FIELD(initialise_on_create);
+    TF_FIELD(inits);
+    TF_FIELD(rewards);
+    TF_FIELD(closes);
+    TF_FIELD(status);
+    TF_FIELD(claimed_day);
+    t.op("initialise", &SdkDriver::Initialise);
+    TF_OP(LoadInterstitial);
+    TF_OP(ShowInterstitial);
+    TF_OP(LoadRewarded);
+    t.op("show_rewarded", &SdkDriver::ShowRewarded);
+    TF_OP(ShowBanner);
+    TF_OP(HideBanner);
+    t.op("check_analytics", &SdkDriver::CheckAnalytics);
+    TF_OP(LogEvent);
+    t.op("hook_calendar", &SdkDriver::HookCalendar);
 }
 
 void SdkDriver::on_create() {

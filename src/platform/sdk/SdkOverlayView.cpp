@@ -17,10 +17,10 @@
 namespace tf {
 
 TF_COMPONENT(SdkOverlayView) {
-    t.op("close_ad", &SdkOverlayView::CloseAd)
-        .op("claim", &SdkOverlayView::Claim)
-        .op("close_calendar", &SdkOverlayView::CloseCalendar)
-        .op("hide_reward_panel", &SdkOverlayView::HideRewardPanel);
+    t.op("close_ad", &SdkOverlayView::CloseAd);
+    t.op("claim", &SdkOverlayView::Claim);
+    t.op("close_calendar", &SdkOverlayView::CloseCalendar);
+    t.op("hide_reward_panel", &SdkOverlayView::HideRewardPanel);
 }
 
 namespace {

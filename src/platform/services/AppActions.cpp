@@ -12,11 +12,11 @@ void AppActions::Quit() { app_services().quit(); }
 void AppActions::SetDebugLog(bool on) { app_services().set_debug_log(on); }
 
 TF_COMPONENT(AppActions) {
-    t.op("open_url", &AppActions::OpenUrl)
-        .op("open_store_page", &AppActions::OpenStorePage)
-        .op("vibrate", &AppActions::Vibrate)
-        .op("quit", &AppActions::Quit)
-        .op("set_debug_log", &AppActions::SetDebugLog);
+    t.op("open_url", &AppActions::OpenUrl);
+    t.op("open_store_page", &AppActions::OpenStorePage);
+    t.op("vibrate", &AppActions::Vibrate);
+    t.op("quit", &AppActions::Quit);
+    t.op("set_debug_log", &AppActions::SetDebugLog);
 }
 
 }  // namespace tf

@@ -45,7 +45,7 @@ void Probe::Ping() {
     ++pings;
     note("ping");
 }
-void Probe::PingLater(float seconds) { call_later("ping", seconds); }
+void Probe::PingLater(float seconds) { call_later(&Probe::Ping, seconds); }
 
 Sequence Probe::wait_game(double seconds) {
     note("wait");
@@ -93,36 +93,43 @@ void Probe::Spawn() {
 void Probe::BecomeInstance() { instance = this; }
 void Probe::UseTarget() { note(target->name.c_str()); }
 
+TF_RECORD(ProbeEntry) {
+    TF_FIELD(count);
+    TF_FIELD(name);
+    TF_FIELD(target);
+}
+
 TF_COMPONENT(Probe) {
-    t.field("label", &Probe::label)
-        .field("frames", &Probe::frames)
-        .field("late_frames", &Probe::late_frames)
-        .field("pings", &Probe::pings)
-        .field("waited", &Probe::waited)
-        .field("after_load", &Probe::after_load)
-        .field("record_frames", &Probe::record_frames)
-        .field("target", &Probe::target)
-        .field("partner", &Probe::partner)
-        .field("spawned", &Probe::spawned)
-        .field("items", &Probe::items)
-        .field("pref_key", &Probe::prefKey)
-        .field("pref_value", &Probe::prefValue)
-        .field("load_progress", &Probe::loadProgress)
-        .op("ping", &Probe::Ping)
-        .op("ping_later", &Probe::PingLater)
-        .op("wait_game", &Probe::WaitGame)
-        .op("wait_real", &Probe::WaitReal)
-        .op("wait_then_switch_off_self", &Probe::WaitThenSwitchOffSelf)
-        .op("toggle", &Probe::Toggle)
-        .op("switch_off_self", &Probe::SwitchOffSelf)
-        .op("load_scene", &Probe::LoadScene)
-        .op("load_scene_in_background", &Probe::LoadSceneInBackground)
-        .op("destroy_target", &Probe::DestroyTarget)
-        .op("destroy_self", &Probe::DestroySelf)
-        .op("keep_alive", &Probe::KeepAlive)
-        .op("spawn", &Probe::Spawn)
-        .op("become_instance", &Probe::BecomeInstance)
-        .op("use_target", &Probe::UseTarget);
+    TF_FIELD(label);
+    TF_FIELD(frames);
+    TF_FIELD(late_frames);
+    TF_FIELD(pings);
+    TF_FIELD(waited);
+    TF_FIELD(after_load);
+    TF_FIELD(record_frames);
+    TF_FIELD(target);
+    TF_FIELD(partner);
+    TF_FIELD(spawned);
+    TF_FIELD(items);
+    TF_FIELD(entries);
+    t.field("pref_key", &Probe::prefKey);
+    t.field("pref_value", &Probe::prefValue);
+    t.field("load_progress", &Probe::loadProgress);
+    t.op("ping", &Probe::Ping);
+    t.op("ping_later", &Probe::PingLater);
+    t.op("wait_game", &Probe::WaitGame);
+    t.op("wait_real", &Probe::WaitReal);
+    t.op("wait_then_switch_off_self", &Probe::WaitThenSwitchOffSelf);
+    t.op("toggle", &Probe::Toggle);
+    t.op("switch_off_self", &Probe::SwitchOffSelf);
+    t.op("load_scene", &Probe::LoadScene);
+    t.op("load_scene_in_background", &Probe::LoadSceneInBackground);
+    t.op("destroy_target", &Probe::DestroyTarget);
+    t.op("destroy_self", &Probe::DestroySelf);
+    t.op("keep_alive", &Probe::KeepAlive);
+    t.op("spawn", &Probe::Spawn);
+    t.op("become_instance", &Probe::BecomeInstance);
+    t.op("use_target", &Probe::UseTarget);
 }
 
 }  // namespace tf

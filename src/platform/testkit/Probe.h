@@ -11,6 +11,13 @@
 
 namespace tf {
 
+// A plain record in a list field, as game tables keep them (level entries, prizes).
+struct ProbeEntry {
+    int count = 0;
+    std::string name;
+    Ref<SceneObject> target;
+};
+
 class Probe : public Component {
 public:
     std::string label = "probe";
@@ -24,6 +31,7 @@ public:
     Ref<Probe> partner;
     Ref<SceneObject> spawned;    // the last copy made by Spawn
     std::vector<Ref<SceneObject>> items;
+    std::vector<ProbeEntry> entries;
     std::string prefKey;         // written (not saved) on the first frame, when set
     int prefValue = 0;
     float loadProgress = -1.0f;  // of the last LoadSceneInBackground, -1 before any

@@ -12,75 +12,82 @@
 namespace tf {
 
 TF_COMPONENT(Canvas) {
-    t.field("reference_size", &Canvas::reference_size).field("match", &Canvas::match).field("sort_order", &Canvas::sort_order);
+    TF_FIELD(reference_size);
+    TF_FIELD(match);
+    TF_FIELD(sort_order);
 }
 
 TF_COMPONENT(RectLayout) {
-    t.field("anchor_min", &RectLayout::anchor_min)
-        .field("anchor_max", &RectLayout::anchor_max)
-        .field("pivot", &RectLayout::pivot)
-        .field("position", &RectLayout::position)
-        .field("size", &RectLayout::size);
+    TF_FIELD(anchor_min);
+    TF_FIELD(anchor_max);
+    TF_FIELD(pivot);
+    TF_FIELD(position);
+    TF_FIELD(size);
 }
 
 TF_COMPONENT(UiGraphic) {
-    t.field("colour", &UiGraphic::colour).field("raycast_target", &UiGraphic::raycast_target).op("set_alpha", &UiGraphic::set_alpha);
+    TF_FIELD(colour);
+    TF_FIELD(raycast_target);
+    TF_OP(set_alpha);
 }
 
 TF_COMPONENT(Text) {
-    t.inherits<UiGraphic>()
-        .field("text", &Text::text)
-        .field("font_size", &Text::font_size)
-        .field("align", &Text::align)
-        .field("valign", &Text::valign)
-        .field("bold", &Text::bold)
-        .field("wrap", &Text::wrap)
-        .op("set_text", &Text::set_text);
+    t.inherits<UiGraphic>();
+    TF_FIELD(text);
+    TF_FIELD(font_size);
+    TF_FIELD(align);
+    TF_FIELD(valign);
+    TF_FIELD(bold);
+    TF_FIELD(wrap);
+    TF_OP(set_text);
 }
 
 TF_COMPONENT(RichText) { t.inherits<Text>(); }
 
 TF_COMPONENT(Image) {
-    t.inherits<UiGraphic>()
-        .field("sprite", &Image::sprite)
-        .field("material", &Image::material)
-        .field("fill_amount", &Image::fill_amount)
-        .field("fill_direction", &Image::fill_direction)
-        .field("preserve_aspect", &Image::preserve_aspect)
-        .op("set_fill", &Image::set_fill);
+    t.inherits<UiGraphic>();
+    TF_FIELD(sprite);
+    TF_FIELD(material);
+    TF_FIELD(fill_amount);
+    TF_FIELD(fill_direction);
+    TF_FIELD(preserve_aspect);
+    TF_OP(set_fill);
 }
 
 TF_COMPONENT(Button) {
-    t.field("interactable", &Button::interactable)
-        .field("on_click", &Button::on_click)
-        .field("target_graphic", &Button::target_graphic)
-        .field("normal_colour", &Button::normal_colour)
-        .field("highlighted_colour", &Button::highlighted_colour)
-        .field("pressed_colour", &Button::pressed_colour)
-        .field("selected_colour", &Button::selected_colour)
-        .field("disabled_colour", &Button::disabled_colour)
-        .op("click", &Button::click)
-        .op("select", &Button::select)
-        .op("set_interactable", &Button::set_interactable);
+    TF_FIELD(interactable);
+    TF_FIELD(on_click);
+    TF_FIELD(target_graphic);
+    TF_FIELD(normal_colour);
+    TF_FIELD(highlighted_colour);
+    TF_FIELD(pressed_colour);
+    TF_FIELD(selected_colour);
+    TF_FIELD(disabled_colour);
+    TF_OP(click);
+    TF_OP(select);
+    TF_OP(set_interactable);
 }
 
 TF_COMPONENT(Slider) {
-    t.field("value", &Slider::value)
-        .field("interactable", &Slider::interactable)
-        .field("fill", &Slider::fill)
-        .field("handle", &Slider::handle)
-        .field("on_change", &Slider::on_change)
-        .op("set_value", &Slider::set_value);
+    TF_FIELD(value);
+    TF_FIELD(interactable);
+    TF_FIELD(fill);
+    TF_FIELD(handle);
+    TF_FIELD(on_change);
+    TF_OP(set_value);
 }
 
 TF_COMPONENT(PointerEvents) {
-    t.field("on_enter", &PointerEvents::on_enter)
-        .field("on_leave", &PointerEvents::on_leave)
-        .field("on_down", &PointerEvents::on_down)
-        .field("on_up", &PointerEvents::on_up)
-        .field("on_click", &PointerEvents::on_click);
+    TF_FIELD(on_enter);
+    TF_FIELD(on_leave);
+    TF_FIELD(on_down);
+    TF_FIELD(on_up);
+    TF_FIELD(on_click);
 }
 
-TF_COMPONENT(EventList) { t.field("actions", &EventList::actions).op("invoke", &EventList::invoke); }
+TF_COMPONENT(EventList) {
+    TF_FIELD(actions);
+    TF_OP(invoke);
+}
 
 }  // namespace tf

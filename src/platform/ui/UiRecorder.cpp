@@ -16,16 +16,16 @@ void UiRecorder::HideSelf() {
 }
 
 TF_COMPONENT(UiRecorder) {
-    t.field("calls", &UiRecorder::calls)
-        .field("count", &UiRecorder::count)
-        .op("plain", &UiRecorder::Plain)
-        .op("text", &UiRecorder::Text)
-        .op("number", &UiRecorder::Number)
-        .op("whole", &UiRecorder::Whole)
-        .op("flag", &UiRecorder::Flag)
-        .op("target", &UiRecorder::Target)
-        .op("hide_self", &UiRecorder::HideSelf)
-        .op("clear", &UiRecorder::Clear);
+    TF_FIELD(calls);
+    TF_FIELD(count);
+    t.op("plain", &UiRecorder::Plain);
+    t.op("text", &UiRecorder::Text);
+    t.op("number", &UiRecorder::Number);
+    t.op("whole", &UiRecorder::Whole);
+    t.op("flag", &UiRecorder::Flag);
+    t.op("target", &UiRecorder::Target);
+    t.op("hide_self", &UiRecorder::HideSelf);
+    t.op("clear", &UiRecorder::Clear);
 }
 
 }  // namespace tf
