@@ -7,6 +7,8 @@
 
 #include "platform/app/App.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/looks/SceneLooks.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/TextFlow.h"
 #include "platform/render/UiPainter.h"
 #include "platform/render/ViewMath.h"
@@ -70,7 +72,7 @@ TEST(RenderViewMath, FrustumKeepsWhatIsInViewAndCullsTheRest) {
 
 TEST(RenderTextFlow, WrapsAlignsAndBreaksLines) {
     // Every character is half the font size wide.
-    MeasureText measure = [](const std::string& s, bool, float size) { return static_cast<float>(s.size()) * size * 0.5f; };
+    MeasureText measure = [](std::string_view s, bool, float size) { return static_cast<float>(s.size()) * size * 0.5f; };
     const UiRect rect{{100, 50}, {100, 200}};  // 10 characters of size 20 per line
     auto flow = [&](const std::string& text, HAlign h, VAlign v, bool wrap) {
         return flow_text({TextRun{text, false, glm::vec4(1), 20.0f}}, rect, h, v, wrap, measure, 1.0f);
@@ -101,7 +103,7 @@ TEST(RenderTextFlow, WrapsAlignsAndBreaksLines) {
 }
 
 TEST(RenderTextFlow, RichRunsKeepTheirLookAndShareALine) {
-    MeasureText measure = [](const std::string& s, bool bold, float size) {
+    MeasureText measure = [](std::string_view s, bool bold, float size) {
         return static_cast<float>(s.size()) * size * (bold ? 0.6f : 0.5f);
     };
     std::vector<TextRun> runs = {{"Big ", true, glm::vec4(1, 0, 0, 1), 40.0f}, {"small", false, glm::vec4(1), 20.0f}};
@@ -111,6 +113,69 @@ TEST(RenderTextFlow, RichRunsKeepTheirLookAndShareALine) {
     EXPECT_EQ(placed[0].colour, glm::vec4(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(placed[1].position.x, 4 * 40.0f * 0.6f);  // after "Big " in bold
     EXPECT_GT(placed[1].position.y, placed[0].position.y);    // the small run sits lower, on the baseline
+}
+
+TEST(RenderTextFlow, AReusedFlowGivesWhatAFreshOneGives) {
+    // The painter keeps one flow for every label, every frame: pieces and strings left from a
+    // longer text must not leak into a shorter one.
+    MeasureText measure = [](std::string_view s, bool, float size) { return static_cast<float>(s.size()) * size * 0.5f; };
+    const UiRect rect{{0, 0}, {100, 200}};
+    const std::vector<std::vector<TextRun>> texts = {
+        {{"aaaa bbbb cccc dddd eeee ffff", false, glm::vec4(1), 20.0f}},
+        {{"Big ", true, glm::vec4(1, 0, 0, 1), 40.0f}, {"small\nnext", false, glm::vec4(1), 20.0f}},
+        {{"x", false, glm::vec4(1), 20.0f}},
+        {{"   ", false, glm::vec4(1), 20.0f}},
+        {{"aaaa bbbb cccc dddd eeee ffff", false, glm::vec4(1), 20.0f}},
+    };
+    TextFlow reused;
+    for (const auto& runs : texts) {
+        const std::vector<PlacedText> fresh = flow_text(runs, rect, HAlign::center, VAlign::middle, true, measure);
+        std::span<const PlacedText> again = reused.flow(runs, rect, HAlign::center, VAlign::middle, true, measure);
+        SCOPED_TRACE(runs[0].text);
+        ASSERT_EQ(again.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(again[i].text, fresh[i].text);
+            EXPECT_EQ(again[i].position, fresh[i].position);
+            EXPECT_EQ(again[i].bold, fresh[i].bold);
+            EXPECT_EQ(again[i].font_size, fresh[i].font_size);
+        }
+    }
+}
+
+TEST(RenderViewMath, FogSetsHowFarTheWorldIsDrawn) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        Fog::Mode mode;
+        float density, start, end, expected;
+    };
+    const Case cases[] = {
+        {"off", false, Fog::Mode::exp2, 0.01f, 0, 300, 1000},
+        {"linear ends at its end", true, Fog::Mode::linear, 0.0f, 20, 300, 300},
+        {"linear reversed", true, Fog::Mode::linear, 0.0f, 300, 20, 300},
+        {"exp: 1/255 left", true, Fog::Mode::exp, 0.01f, 0, 0, 554.13f},
+        {"exp2: 1/255 left", true, Fog::Mode::exp2, 0.004f, 0, 0, 588.5f},
+        {"thin fog reaches past the camera's far plane", true, Fog::Mode::exp2, 0.0001f, 0, 0, 1000},
+        {"no density", true, Fog::Mode::exp, 0.0f, 0, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        Fog f;
+        f.enabled = c.enabled;
+        f.mode = c.mode;
+        f.density = c.density;
+        f.start = c.start;
+        f.end = c.end;
+        EXPECT_NEAR(fog_far_distance(f, 1000.0f), c.expected, 0.5f) << c.what;
+    }
+}
+
+TEST(RenderTarget, RenderScaleIsClampedAndSizesRound) {
+    EXPECT_EQ(scaled_size({1920, 1080}, 1.0f), glm::ivec2(1920, 1080));
+    EXPECT_EQ(scaled_size({1920, 1080}, 2.0f / 3.0f), glm::ivec2(1280, 720));
+    EXPECT_EQ(scaled_size({1920, 1080}, 0.1f), glm::ivec2(480, 270));  // never below a quarter
+    EXPECT_EQ(scaled_size({1920, 1080}, 3.0f), glm::ivec2(1920, 1080));
+    EXPECT_EQ(scaled_size({1920, 1080}, std::nanf("")), glm::ivec2(1920, 1080));
+    EXPECT_EQ(scaled_size({2, 2}, 0.25f), glm::ivec2(1, 1));
 }
 
 TEST(RenderRadialFill, SweepsClockwiseFromTheTopAlongTheOutline) {

@@ -222,6 +222,47 @@ TEST_F(UiTest, DrawOrderAndTopmostHit) {
     EXPECT_EQ(ui().hit_test(p), &at("Canvas/Over"));
 }
 
+TEST_F(UiTest, AReusedLayoutCacheMatchesAFreshLayoutAsCanvasesComeAndGo) {
+    // The painter and hit testing keep one cache across frames; a canvas that went away must not
+    // linger, and one that came must be laid out like the rest.
+    load_menu();
+    UiLayoutCache cache;
+    auto same_as_fresh = [&](const char* when) -> std::size_t {
+        SCOPED_TRACE(when);
+        std::span<const CanvasLayout> again = cache.layout(engine, ui().window_size);
+        std::vector<CanvasLayout> fresh = layout_ui(engine, ui().window_size);
+        EXPECT_EQ(again.size(), fresh.size());
+        for (std::size_t c = 0; c < std::min(again.size(), fresh.size()); ++c) {
+            EXPECT_EQ(again[c].canvas, fresh[c].canvas);
+            EXPECT_EQ(again[c].scale, fresh[c].scale);
+            EXPECT_EQ(again[c].items.size(), fresh[c].items.size());
+            for (std::size_t i = 0; i < std::min(again[c].items.size(), fresh[c].items.size()); ++i) {
+                const UiDrawItem &a = again[c].items[i], &b = fresh[c].items[i];
+                EXPECT_EQ(a.graphic, b.graphic);
+                EXPECT_EQ(a.button, b.button);
+                EXPECT_EQ(a.colour, b.colour);
+                EXPECT_EQ(a.rect.min, b.rect.min);
+                EXPECT_EQ(a.rect.size, b.rect.size);
+                EXPECT_EQ(a.interactable, b.interactable);
+                EXPECT_EQ(a.selected, b.selected);
+            }
+        }
+        return again.size();
+    };
+    const std::size_t menu_only = same_as_fresh("the menu");
+    SceneObject* popup = engine.create_object("Popup");
+    popup->add_component<Canvas>()->sort_order = 10;
+    SceneObject* cover = engine.create_object("Cover", popup);
+    cover->add_component<RectLayout>()->stretch_full();
+    cover->add_component<Image>();
+    cover->add_component<Button>();
+    EXPECT_EQ(same_as_fresh("a popup on top"), menu_only + 1);
+    popup->set_active(false);
+    EXPECT_EQ(same_as_fresh("the popup gone"), menu_only);
+    at("Canvas/Play").set_active(false);
+    same_as_fresh("a button gone");
+}
+
 TEST_F(UiTest, NonInteractableButtonIgnoresClicksAndLooksDisabled) {
     load_menu();
     Button& locked = *at("Canvas/Locked").get_component<Button>();

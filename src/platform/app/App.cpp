@@ -7,6 +7,7 @@
 
 #include "platform/PreferenceStore.h"
 #include "platform/core/Assets.h"
+#include "platform/core/GeneratedCache.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 
@@ -68,6 +69,8 @@ bool App::start(std::string* error) {
         std::cerr << "trailfire: " << notice << "\n";
     });
     if (!prefs_) return fail("cannot open the preference store in " + options_.data_dir.string());
+    // Generated textures and sounds made by an earlier run are read back rather than made again.
+    set_generated_cache_dir(options_.data_dir / "cache");
 
     engine_ = std::make_unique<Engine>(options_.assets_dir);
     set_current_engine(engine_.get());

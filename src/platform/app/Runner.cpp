@@ -40,6 +40,9 @@ void add_window_options(CLI::App& cli) {
     cli.add_flag("--fullscreen", w.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_flag("--phone", w.phone, "A 19.5:9 landscape window, like a phone");
     cli.add_flag("!--no-vsync", w.vsync, "Do not wait for the display's refresh");
+    cli.add_option("--render-scale", w.render_scale,
+                   "Draw the world at this fraction of the window's resolution (0.25 to 1; the UI stays sharp)")
+        ->check(CLI::Range(0.25f, 1.0f));
     // --screenshot-after SECONDS [FILE]: the file may also come with --screenshot-file.
     auto* shot = cli.add_option_function<std::vector<std::string>>(
                         "--screenshot-after",

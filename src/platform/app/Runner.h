@@ -19,6 +19,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool phone = false;           // 19.5:9 landscape, to check layouts
     bool vsync = true;
+    float render_scale = 1.0f;    // the world's resolution as a fraction of the window's (0.25..1)
     double screenshot_after = -1.0;  // seconds; with screenshot_file, write one and exit
     std::string screenshot_file;
 };

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/GeneratedCache.h"
+
 namespace tf {
 
 std::vector<std::int16_t> AudioClip::to_int16() const {
@@ -238,14 +240,25 @@ std::string recipe_for_name(const std::string& name) {
     return "tone";
 }
 
+// Changes whenever this file is rebuilt, so a changed recipe never plays an old recording.
+constexpr const char* kGenerator = __FILE__ " " __DATE__ " " __TIME__;
+
 std::shared_ptr<AudioClip> synthesise_clip(const std::string& recipe, std::uint32_t seed) {
     for (const auto& r : recipes())
         if (recipe == r.name) {
             auto c = std::make_shared<AudioClip>();
             c->path = recipe;
-            c->samples = r.make(seed);
             c->loopable = r.loopable;
+            const std::string key = recipe + "#" + std::to_string(seed);
+            if (auto bytes = read_generated("sound", kGenerator, key); bytes && bytes->size() % sizeof(float) == 0) {
+                c->samples.resize(bytes->size() / sizeof(float));
+                std::memcpy(c->samples.data(), bytes->data(), bytes->size());
+                return c;
+            }
+            c->samples = r.make(seed);
             normalise(c->samples, 0.8f);
+            const auto* raw = reinterpret_cast<const std::uint8_t*>(c->samples.data());
+            write_generated("sound", kGenerator, key, std::vector<std::uint8_t>(raw, raw + c->samples.size() * sizeof(float)));
             return c;
         }
     return nullptr;

@@ -343,14 +343,17 @@ void Engine::run_due_calls() {
     bool any_due = false;
     for (const auto& call : calls_) any_due = any_due || !call.target || call.due <= time.clock + 1e-9;
     if (!any_due) return;
-    std::vector<DelayedCall> due;
-    std::vector<DelayedCall> later;
+    // The due list is taken out while it runs (calls may schedule more) and given back with its
+    // capacity, and the waiting calls close up in place: periodic calls allocate nothing.
+    std::vector<DelayedCall> due = std::move(due_calls_);
+    due.clear();
+    std::size_t kept = 0;
     for (auto& call : calls_) {
         if (!call.target) continue;  // its component was destroyed
         if (call.due <= time.clock + 1e-9) due.push_back(std::move(call));
-        else later.push_back(std::move(call));
+        else calls_[kept++] = std::move(call);
     }
-    calls_ = std::move(later);  // calls scheduled while the due ones run are appended here
+    calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());  // new calls are appended
     std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
@@ -359,6 +362,8 @@ void Engine::run_due_calls() {
         if (!c) continue;
         guarded(c, "delayed call", [&] { call.op->call(*c, Value()); });
     }
+    due.clear();
+    due_calls_ = std::move(due);
 }
 
 void Engine::start_sequence(Component& owner, Sequence seq) {

@@ -106,6 +106,10 @@ public:
     SceneObject* find_object_with_tag(std::string_view tag) const;
     template <class T> T* find_first(bool include_inactive = false) const;
     template <class T> std::vector<T*> find_all(bool include_inactive = false) const;
+    // The same into `out` (emptied first), reusing its memory: for lookups made every frame.
+    template <class T> void find_all(std::vector<T*>& out, bool include_inactive = false) const;
+    // Calls fn(T&) for each one found, allocating nothing.
+    template <class T, class F> void visit_all(F&& fn, bool include_inactive = false) const;
     void for_each_component(const std::function<void(Component&)>& fn, bool include_inactive = true) const;
 
     // ---- scenes ----
@@ -161,7 +165,6 @@ private:
     };
 
     template <class T> static T* find_first_in(const SceneObject& o, bool include_inactive);
-    template <class T> static void find_all_in(const SceneObject& o, bool include_inactive, std::vector<T*>& out);
     SceneObject* attach(std::unique_ptr<SceneObject> o, SceneObject* parent);
     void run_creation(SceneObject& o);             // creation + activation for an object newly active
     void activate_tree(SceneObject& o);            // after active_in_scene turned true
@@ -184,6 +187,7 @@ private:
     std::vector<Component*> update_list_;  // created components, in creation order
     bool update_list_dirty_ = false;
     std::vector<DelayedCall> calls_;
+    std::vector<DelayedCall> due_calls_;  // run_due_calls' buffer, kept for its capacity
     std::uint64_t call_order_ = 0;
     std::vector<SequenceSlot> sequences_;
     std::vector<TimedDestroy> timed_destroys_;
@@ -241,24 +245,38 @@ T* Engine::find_first_in(const SceneObject& o, bool include_inactive) {
 }
 
 template <class T>
-void Engine::find_all_in(const SceneObject& o, bool include_inactive, std::vector<T*>& out) {
-    if ((!include_inactive && !o.active_in_scene()) || o.destroy_pending()) return;
-    for (const auto& c : o.components())
-        if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() && (include_inactive || t->enabled())) out.push_back(t);
-    for (const auto& ch : o.children()) find_all_in<T>(*ch, include_inactive, out);
-}
-
-template <class T>
 T* Engine::find_first(bool include_inactive) const {
     for (const auto& r : roots_)
         if (T* t = find_first_in<T>(*r, include_inactive)) return t;
     return nullptr;
 }
 
+template <class T, class F>
+void Engine::visit_all(F&& fn, bool include_inactive) const {
+    struct Walk {
+        F& fn;
+        bool include_inactive;
+        void operator()(const SceneObject& o) const {
+            if ((!include_inactive && !o.active_in_scene()) || o.destroy_pending()) return;
+            for (const auto& c : o.components())
+                if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() && (include_inactive || t->enabled())) fn(*t);
+            for (const auto& ch : o.children()) (*this)(*ch);
+        }
+    };
+    const Walk walk{fn, include_inactive};
+    for (const auto& r : roots_) walk(*r);
+}
+
+template <class T>
+void Engine::find_all(std::vector<T*>& out, bool include_inactive) const {
+    out.clear();
+    visit_all<T>([&out](T& t) { out.push_back(&t); }, include_inactive);
+}
+
 template <class T>
 std::vector<T*> Engine::find_all(bool include_inactive) const {
     std::vector<T*> out;
-    for (const auto& r : roots_) find_all_in<T>(*r, include_inactive, out);
+    find_all(out, include_inactive);
     return out;
 }
 

@@ -26,8 +26,9 @@ glm::mat4 Camera::projection_matrix(float aspect) const {
 
 Camera* Camera::active(const Engine& e) {
     Camera* best = nullptr;
-    for (Camera* c : e.find_all<Camera>())
-        if (!best || c->depth > best->depth) best = c;
+    e.visit_all<Camera>([&best](Camera& c) {
+        if (!best || c.depth > best->depth) best = &c;
+    });
     return best;
 }
 

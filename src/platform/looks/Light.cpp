@@ -9,8 +9,9 @@ glm::vec3 Light::direction() const { return object().forward(); }
 
 Light* Light::sun(const Engine& e) {
     Light* best = nullptr;
-    for (Light* l : e.find_all<Light>())
-        if (l->kind == Kind::directional && (!best || l->intensity > best->intensity)) best = l;
+    e.visit_all<Light>([&best](Light& l) {
+        if (l.kind == Kind::directional && (!best || l.intensity > best->intensity)) best = &l;
+    });
     return best;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/core/GeneratedCache.h"
 #include "platform/looks/Colour.h"
 
 namespace tf {
@@ -81,7 +82,9 @@ glm::vec4 Texture::average() const {
     return glm::vec4(sum / (255.0 * static_cast<double>(n)));
 }
 
-std::shared_ptr<Texture> generate_texture(const nlohmann::json& d, const std::string& name) {
+namespace {
+
+std::shared_ptr<Texture> make_texture(const nlohmann::json& d, const std::string& name) {
     auto bad = [](const std::string& key, const std::string& what) {
         throw std::invalid_argument("/" + key + ": " + what);
     };
@@ -179,6 +182,46 @@ std::shared_ptr<Texture> generate_texture(const nlohmann::json& d, const std::st
             t->set_pixel(x, y, c);
         }
     t->touch();
+    return t;
+}
+
+// Changes whenever this file is rebuilt, so a changed generator never reads an old picture.
+constexpr const char* kGenerator = __FILE__ " " __DATE__ " " __TIME__;
+
+std::vector<std::uint8_t> cache_bytes(const Texture& t) {
+    std::vector<std::uint8_t> out;
+    out.reserve(16 + t.rgba.size());
+    for (std::uint32_t v : {static_cast<std::uint32_t>(t.width), static_cast<std::uint32_t>(t.height),
+                            std::uint32_t{t.repeat}, std::uint32_t{t.smooth}})
+        put_u32(out, v);
+    out.insert(out.end(), t.rgba.begin(), t.rgba.end());
+    return out;
+}
+
+std::shared_ptr<Texture> from_cache_bytes(const std::vector<std::uint8_t>& in, const std::string& name) {
+    std::size_t at = 0;
+    std::uint32_t w = 0, h = 0, repeat = 0, smooth = 0;
+    if (!get_u32(in, at, w) || !get_u32(in, at, h) || !get_u32(in, at, repeat) || !get_u32(in, at, smooth)) return nullptr;
+    if (w == 0 || h == 0 || w > 8192 || h > 8192 || in.size() - at != static_cast<std::size_t>(w) * h * 4) return nullptr;
+    auto t = std::make_shared<Texture>();
+    t->width = static_cast<int>(w);
+    t->height = static_cast<int>(h);
+    t->repeat = repeat != 0;
+    t->smooth = smooth != 0;
+    t->rgba.assign(in.begin() + static_cast<std::ptrdiff_t>(at), in.end());
+    t->path = name;
+    return t;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> generate_texture(const nlohmann::json& d, const std::string& name) {
+    const std::string recipe = d.is_object() ? name + "\n" + d.dump() : std::string();
+    if (!recipe.empty())
+        if (auto bytes = read_generated("texture", kGenerator, recipe))
+            if (auto t = from_cache_bytes(*bytes, name)) return t;
+    std::shared_ptr<Texture> t = make_texture(d, name);
+    if (!recipe.empty()) write_generated("texture", kGenerator, recipe, cache_bytes(*t));
     return t;
 }
 

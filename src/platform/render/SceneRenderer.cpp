@@ -156,6 +156,18 @@ void main() {
 constexpr int kParticleFloats = 10;
 constexpr int kInstanceFloats = 16 + 9;  // model matrix, normal matrix
 
+// Streams a frame's data into a buffer, making its storage anew only when it must grow: the driver
+// allocates for every new storage, and the previous frame is finished before this one uploads.
+void upload(unsigned buffer, std::size_t& capacity, const std::vector<float>& data) {
+    const std::size_t bytes = data.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 3 / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
 bool build_variant(ShaderProgram& p, const char* vs, const char* fs, bool textured, std::string* why) {
     const std::string f = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + fs;
     return p.build(vs, f.c_str(), why);
@@ -170,6 +182,7 @@ SceneRenderer::~SceneRenderer() {
     if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
     if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
     if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+    if (pixel_query_) glDeleteQueries(1, &pixel_query_);
 }
 
 bool SceneRenderer::init(std::string* error) {
@@ -202,7 +215,27 @@ bool SceneRenderer::init(std::string* error) {
 }
 
 void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
+    const long long last_pixels = counts_.pixels;
     counts_ = DrawCounts{};
+    counts_.pixels = last_pixels;
+    if (pixel_query_pending_) {
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(pixel_query_, GL_QUERY_RESULT, &n);
+        counts_.pixels = static_cast<long long>(n);
+        pixel_query_pending_ = false;
+    }
+    if (count_pixels_) {
+        if (!pixel_query_) glGenQueries(1, &pixel_query_);
+        glBeginQuery(GL_SAMPLES_PASSED, pixel_query_);
+    }
+    draw_scene(e, size);
+    if (count_pixels_) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        pixel_query_pending_ = true;
+    }
+}
+
+void SceneRenderer::draw_scene(Engine& e, glm::ivec2 size) {
     if (++frames_ % 120 == 0) cache_->sweep();
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -223,8 +256,12 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
     const glm::vec3 eye = cam->object().position();
     const glm::quat rot = cam->object().rotation();
     const glm::mat4 view = gl_view_matrix(eye, rot);
+    SceneLooks& looks = scene_looks(e);
+    const Fog& fog = looks.fog;
+    // Nothing past the fog's reach shows, so it is neither drawn nor even sent: the far plane
+    // culls it and keeps the depth buffer's precision where things are seen.
     const glm::mat4 proj = cam->orthographic ? gl_orthographic(cam->ortho_size, aspect, cam->near_clip, cam->far_clip)
-                                             : gl_projection(cam->fov, aspect, cam->near_clip, cam->far_clip);
+                                             : gl_projection(cam->fov, aspect, cam->near_clip, fog_far_distance(fog, cam->far_clip));
     const glm::mat4 view_proj = proj * view;
 
     if (!cam->clear_to_sky) {
@@ -236,7 +273,8 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
     opaque_.clear();
     transparent_.clear();
     Frustum frustum(view_proj);
-    for (MeshRenderer* r : e.find_all<MeshRenderer>()) {
+    e.find_all(renderers_);
+    for (MeshRenderer* r : renderers_) {
         if (!r->drawn()) continue;
         const GpuMesh* g = cache_->mesh(r->mesh);
         if (!g) continue;
@@ -248,15 +286,20 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
             ++counts_.culled;
             continue;
         }
-        Item it{r, g, model, glm::distance(centre, eye), glm::determinant(glm::mat3(model)) < 0.0f};
+        const float radius = g->radius * scale, distance = glm::distance(centre, eye);
+        Item it{r, g, model, distance, radius, distance < radius, glm::determinant(glm::mat3(model)) < 0.0f};
         const Material* m = r->material.get();
         if (m && (m->transparent || m->colour.a < 0.999f)) transparent_.push_back(it);
         else opaque_.push_back(it);
     }
     // Opaque things that share a mesh, a material and a winding draw as one instanced batch (a
     // software rasteriser pays dearly per draw); transparent ones go one by one, back to front.
+    // Inside a batch the nearest instance goes first.
     auto key = [](const Item& i) { return std::make_tuple(i.gpu, i.renderer->material.get(), i.mirrored); };
-    std::sort(opaque_.begin(), opaque_.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    std::sort(opaque_.begin(), opaque_.end(), [&](const Item& a, const Item& b) {
+        const auto ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a.distance < b.distance;
+    });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     batches_.clear();
     instance_data_.clear();
@@ -268,22 +311,29 @@ void SceneRenderer::draw(Engine& e, glm::ivec2 size) {
         instance_data_.insert(instance_data_.end(), nf, nf + 9);
     };
     for (std::size_t i = 0; i < opaque_.size(); ++i) {
-        if (i == 0 || key(opaque_[i]) != key(opaque_[i - 1])) batches_.push_back({&opaque_[i], static_cast<int>(i), 0});
-        ++batches_.back().count;
-        add_instance(opaque_[i]);
+        const Item& it = opaque_[i];
+        if (i == 0 || key(it) != key(opaque_[i - 1])) batches_.push_back({&it, static_cast<int>(i), 0, false, it.distance});
+        Batch& b = batches_.back();
+        ++b.count;
+        // The camera inside an object's bounds marks a backdrop: the ground, a road, a wall.
+        if (it.encloses_camera && !b.backdrop) b.backdrop = true, b.order = 0.0f;
+        if (b.backdrop) b.order = std::max(b.order, it.radius);
+        add_instance(it);
     }
     const std::size_t opaque_batches = batches_.size();
+    // Opaque batches front to back, so the depth test turns away hidden pixels before they are
+    // shaded. Backdrops come after the props standing on them, the smaller first: a road lies on
+    // the terrain, and both lie under everything else.
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        return a.backdrop != b.backdrop ? b.backdrop : a.order < b.order;
+    });
     for (std::size_t i = 0; i < transparent_.size(); ++i) {
-        batches_.push_back({&transparent_[i], static_cast<int>(opaque_.size() + i), 1});
+        batches_.push_back({&transparent_[i], static_cast<int>(opaque_.size() + i), 1, false, 0.0f});
         add_instance(transparent_[i]);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_data_.size() * sizeof(float)), instance_data_.data(),
-                 GL_STREAM_DRAW);
+    upload(instance_vbo_, instance_capacity_, instance_data_);
 
-    SceneLooks& looks = scene_looks(e);
     const Light* sun = Light::sun(e);
-    const Fog& fog = looks.fog;
     for (ShaderProgram& lit : lit_) {
         lit.use();
         lit.set("u_view_proj", view_proj);
@@ -399,8 +449,8 @@ void SceneRenderer::draw_batch(const Batch& b) {
 void SceneRenderer::draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& right, const glm::vec3& up) {
     particle_data_.clear();
     static const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-    for (ParticleEmitter* pe : e.find_all<ParticleEmitter>()) {
-        for (const Particle& p : pe->particles()) {
+    e.visit_all<ParticleEmitter>([&](ParticleEmitter& pe) {
+        for (const Particle& p : pe.particles()) {
             if (p.colour.a <= 0.0f || p.size <= 0.0f) continue;
             for (const auto& c : corners) {
                 particle_data_.insert(particle_data_.end(), {p.position.x, p.position.y, p.position.z, c[0], c[1], p.size,
@@ -408,7 +458,7 @@ void SceneRenderer::draw_particles(Engine& e, const glm::mat4& view_proj, const 
             }
             ++counts_.particles;
         }
-    }
+    });
     if (particle_data_.empty()) return;
     particle_.use();
     particle_.set("u_view_proj", view_proj);
@@ -416,9 +466,7 @@ void SceneRenderer::draw_particles(Engine& e, const glm::mat4& view_proj, const 
     particle_.set("u_up", up);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particle_vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_data_.size() * sizeof(float)), particle_data_.data(),
-                 GL_STREAM_DRAW);
+    upload(particle_vbo_, particle_capacity_, particle_data_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particle_data_.size() / kParticleFloats));
     ++counts_.draw_calls;
 }

@@ -21,6 +21,7 @@ struct DrawCounts {
     int culled = 0;
     long long triangles = 0;
     int particles = 0;
+    long long pixels = -1;  // scene pixels shaded in the last measured frame (-1: not measured)
 };
 
 class SceneRenderer {
@@ -33,6 +34,9 @@ public:
     // Draws into the bound framebuffer of `size` pixels.
     void draw(Engine& e, glm::ivec2 size);
     const DrawCounts& counts() const { return counts_; }
+    // Counts the pixels the scene shades (every pass that passes the depth test), for the
+    // benchmark's overdraw figure; each frame reports the one before it, which has finished.
+    void set_count_pixels(bool on) { count_pixels_ = on; }
     GpuCache& cache() { return *cache_; }
 
 private:
@@ -40,14 +44,19 @@ private:
         const MeshRenderer* renderer;
         const GpuMesh* gpu;
         glm::mat4 model;
-        float distance;
+        float distance;  // from the camera to the bounding sphere's centre
+        float radius;    // of the bounding sphere
+        bool encloses_camera;
         bool mirrored;
     };
     struct Batch {
         const Item* first;
         int start;  // first instance in the frame's instance buffer
         int count;
+        bool backdrop;  // one of its instances has the camera inside its bounds
+        float order;    // drawing order among its kind: nearest distance, or for backdrops the radius
     };
+    void draw_scene(Engine& e, glm::ivec2 size);
     void draw_sky(Engine& e, const glm::mat4& inv_view_proj);
     void draw_batch(const Batch& b);
     void draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& cam_right, const glm::vec3& cam_up);
@@ -58,13 +67,18 @@ private:
     ShaderProgram* current_lit_ = nullptr;
     unsigned sky_vao_ = 0;
     unsigned particle_vao_ = 0, particle_vbo_ = 0;
+    std::vector<MeshRenderer*> renderers_;  // kept for its capacity, like the lists below
     std::vector<Item> opaque_, transparent_;
     std::vector<Batch> batches_;
     std::vector<float> instance_data_;
     unsigned instance_vbo_ = 0;
+    std::size_t instance_capacity_ = 0, particle_capacity_ = 0;  // bytes of the buffers' storage
     std::vector<float> particle_data_;
     DrawCounts counts_;
     std::uint64_t frames_ = 0;
+    bool count_pixels_ = false;
+    unsigned pixel_query_ = 0;
+    bool pixel_query_pending_ = false;
 };
 
 }  // namespace tf

@@ -36,8 +36,14 @@ ImVec2 uv_at(glm::vec2 p, glm::vec2 min, glm::vec2 max) {
 
 std::vector<glm::vec2> radial_fill_outline(glm::vec2 min, glm::vec2 max, float fill, int steps) {
     std::vector<glm::vec2> pts;
+    radial_fill_outline(min, max, fill, pts, steps);
+    return pts;
+}
+
+void radial_fill_outline(glm::vec2 min, glm::vec2 max, float fill, std::vector<glm::vec2>& pts, int steps) {
+    pts.clear();
     fill = std::clamp(std::isnan(fill) ? 0.0f : fill, 0.0f, 1.0f);
-    if (fill <= 0.0f) return pts;
+    if (fill <= 0.0f) return;
     const glm::vec2 c = (min + max) * 0.5f, half = (max - min) * 0.5f;
     pts.push_back(c);
     const int n = std::max(1, static_cast<int>(std::ceil(steps * fill)));
@@ -49,12 +55,22 @@ std::vector<glm::vec2> radial_fill_outline(glm::vec2 min, glm::vec2 max, float f
         float t = 1.0f / std::max(std::abs(d.x) / std::max(half.x, 1e-6f), std::abs(d.y) / std::max(half.y, 1e-6f));
         pts.push_back(c + d * t);
     }
-    return pts;
+}
+
+UiPainter::UiPainter(GpuCache& cache, ImFont* regular, ImFont* bold) : cache_(cache), regular_(regular), bold_(bold) {
+    measure_ = [this](std::string_view s, bool is_bold, float size) {
+        ImFont* f = is_bold ? bold_ : regular_;
+        return f->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x;
+    };
 }
 
 int UiPainter::paint(const Engine& e, glm::vec2 window, ImDrawList& dl) {
     int n = 0;
-    for (const CanvasLayout& canvas : layout_ui(e, window)) {
+    if (e.scenes_loaded() != scenes_loaded_) {  // the labels parsed so far went with their scene
+        parsed_.clear();
+        scenes_loaded_ = e.scenes_loaded();
+    }
+    for (const CanvasLayout& canvas : layout_.layout(e, window)) {
         for (const UiDrawItem& it : canvas.items) {
             if (it.colour.a <= 0.0f) continue;
             if (it.image) paint_image(it, canvas.scale, dl);
@@ -88,7 +104,8 @@ void UiPainter::paint_image(const UiDrawItem& it, float scale, ImDrawList& dl) {
     const ImU32 col = to_im(colour);
 
     if (img.fill_direction == FillDirection::radial && img.fill() < 1.0f) {
-        std::vector<glm::vec2> pts = radial_fill_outline(fmin, fmax, img.fill());
+        std::vector<glm::vec2>& pts = outline_;
+        radial_fill_outline(fmin, fmax, img.fill(), pts);
         if (pts.size() < 3) return;
         const int tris = static_cast<int>(pts.size()) - 2;
         dl.PushTextureID(tex);
@@ -121,27 +138,49 @@ void UiPainter::paint_image(const UiDrawItem& it, float scale, ImDrawList& dl) {
     }
 }
 
+const std::vector<TextRun>& UiPainter::parsed_runs(const RichText& label, const TextRun& base) {
+    // Parsing once per label and text: labels keep their text for many frames.
+    ParsedRuns& p = parsed_[&label];
+    if (p.text != label.text || p.bold != base.bold || p.colour != base.colour || p.font_size != base.font_size) {
+        p.text = label.text;
+        p.bold = base.bold;
+        p.colour = base.colour;
+        p.font_size = base.font_size;
+        p.runs = parse_rich_text(label.text, base);
+    }
+    return p.runs;
+}
+
 void UiPainter::paint_text(const UiDrawItem& it, float scale, ImDrawList& dl) {
     const Text& t = *it.text;
     if (t.text.empty()) return;
-    std::vector<TextRun> runs;
-    TextRun base{t.text, t.bold, it.colour, t.font_size};
+    // runs_ keeps its strings between labels and frames, so copying a label's text reuses memory.
+    std::size_t n = 1;
     if (it.rich_text) {
-        runs = parse_rich_text(t.text, base);
+        // Parsed in the label's own colour, which stays put while a button's tint fades.
+        const std::vector<TextRun>& parsed = parsed_runs(*it.rich_text, TextRun{{}, t.bold, t.colour, t.font_size});
+        n = parsed.size();
+        if (runs_.size() < n) runs_.resize(n);
         // The button tint and the label's alpha reach runs with their own colours too.
         glm::vec4 tint = t.colour.a > 0.0f ? it.colour / glm::max(t.colour, glm::vec4(1e-6f)) : glm::vec4(1.0f);
-        for (TextRun& r : runs)
-            if (r.colour != it.colour) r.colour = glm::clamp(r.colour * tint, glm::vec4(0.0f), glm::vec4(1.0f));
+        for (std::size_t i = 0; i < n; ++i) {
+            TextRun& r = runs_[i];
+            r.text.assign(parsed[i].text);
+            r.bold = parsed[i].bold;
+            r.font_size = parsed[i].font_size;
+            r.colour = parsed[i].colour == t.colour ? it.colour
+                                                    : glm::clamp(parsed[i].colour * tint, glm::vec4(0.0f), glm::vec4(1.0f));
+        }
     } else {
-        runs.push_back(base);
+        if (runs_.empty()) runs_.resize(1);
+        runs_[0].text.assign(t.text);
+        runs_[0].bold = t.bold;
+        runs_[0].colour = it.colour;
+        runs_[0].font_size = t.font_size;
     }
-    for (TextRun& r : runs) r.font_size *= scale;
+    for (std::size_t i = 0; i < n; ++i) runs_[i].font_size *= scale;
     UiRect rect = it.rect.scaled(scale);
-    MeasureText measure = [this](const std::string& s, bool bold, float size) {
-        ImFont* f = bold ? bold_ : regular_;
-        return f->CalcTextSizeA(size, FLT_MAX, 0.0f, s.c_str(), s.c_str() + s.size()).x;
-    };
-    for (const PlacedText& p : flow_text(runs, rect, t.align, t.valign, t.wrap, measure)) {
+    for (const PlacedText& p : flow_.flow({runs_.data(), n}, rect, t.align, t.valign, t.wrap, measure_)) {
         ImFont* f = p.bold ? bold_ : regular_;
         dl.AddText(f, p.font_size, ImVec2(std::round(p.position.x), std::round(p.position.y)), to_im(p.colour),
                    p.text.c_str(), p.text.c_str() + p.text.size());

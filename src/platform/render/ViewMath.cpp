@@ -1,6 +1,11 @@
 #include "platform/render/ViewMath.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/looks/SceneLooks.h"
 
 namespace tf {
 
@@ -8,6 +13,18 @@ glm::mat4 gl_view_matrix(const glm::vec3& eye, const glm::quat& rotation) {
     glm::mat4 camera_to_world = glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(glm::normalize(rotation));
     glm::mat4 mirror_z = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
     return mirror_z * glm::inverse(camera_to_world);
+}
+
+float fog_far_distance(const Fog& fog, float far_clip) {
+    if (!fog.enabled) return far_clip;
+    constexpr float kHidden = 5.5413f;  // ln 255: the fog factor falls below 1/255 here
+    float d = far_clip;
+    switch (fog.mode) {
+        case Fog::Mode::linear: d = std::max(fog.start, fog.end); break;
+        case Fog::Mode::exp: d = fog.density > 0.0f ? kHidden / fog.density : far_clip; break;
+        case Fog::Mode::exp2: d = fog.density > 0.0f ? std::sqrt(kHidden) / fog.density : far_clip; break;
+    }
+    return std::isfinite(d) && d > 0.0f ? std::min(d, far_clip) : far_clip;
 }
 
 glm::mat4 gl_projection(float fov_degrees, float aspect, float near_clip, float far_clip) {

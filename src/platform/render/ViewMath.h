@@ -14,6 +14,12 @@ glm::mat4 gl_projection(float fov_degrees, float aspect, float near_clip, float 
 glm::mat4 gl_orthographic(float half_height, float aspect, float near_clip, float far_clip);
 
 // A view frustum for culling, from a combined projection * view matrix.
+struct Fog;
+
+// The distance past which fog hides everything (what is left of a surface's own colour is under
+// 1/255), or `far_clip` when fog is off or reaches no further. The renderer draws no further.
+float fog_far_distance(const Fog& fog, float far_clip);
+
 class Frustum {
 public:
     explicit Frustum(const glm::mat4& view_projection);

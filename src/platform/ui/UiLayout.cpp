@@ -1,7 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -30,44 +30,64 @@ UiRect place(const SceneObject& o, const UiRect& parent, bool is_canvas_root) {
     return r ? r->place_in(parent) : parent;
 }
 
+// std::stable_sort takes a temporary buffer on every call; these lists are short and laid out
+// every frame, so an insertion sort (stable, in place) does better.
+template <class It, class Less>
+void insertion_sort(It first, It last, Less less) {
+    for (It i = first; i != last; ++i)
+        for (It j = i; j != first && less(*j, *std::prev(j)); --j) std::iter_swap(j, std::prev(j));
+}
+
+// Calls fn for each live component of type T on `o`, in order, without collecting them.
+template <class T, class F>
+void each_live(const SceneObject& o, F&& fn) {
+    for (const auto& c : o.components())
+        if (T* t = dynamic_cast<T*>(c.get()); t && live(t)) fn(*t);
+}
+
+using Tint = std::pair<const UiGraphic*, const Button*>;
+
 struct Walker {
     CanvasLayout& out;
-    std::unordered_map<const UiGraphic*, const Button*> tinted;
+    std::vector<Tint>& tinted;  // sorted by graphic once collected
 
     void collect_buttons(const SceneObject& o) {
         if (!o.active_in_scene()) return;
-        for (Button* b : o.get_components<Button>())
-            if (live(b))
-                if (UiGraphic* g = b->graphic()) tinted[g] = b;
+        each_live<Button>(o, [&](Button& b) {
+            if (UiGraphic* g = b.graphic()) tinted.emplace_back(g, &b);
+        });
         for (const auto& ch : o.children()) collect_buttons(*ch);
+    }
+
+    // The last button found for a graphic wins, as a map assignment in tree order would.
+    const Button* tint_of(const UiGraphic* g) const {
+        auto it = std::upper_bound(tinted.begin(), tinted.end(), g, [](const UiGraphic* k, const Tint& t) { return k < t.first; });
+        return it != tinted.begin() && std::prev(it)->first == g ? std::prev(it)->second : nullptr;
     }
 
     void walk(SceneObject& o, const UiRect& parent, bool root, bool interactable) {
         if (!o.active_in_scene() || o.destroy_pending()) return;
         UiRect rect = place(o, parent, root);
-        for (const Button* b : o.get_components<Button>())
-            if (live(b) && !b->interactable) interactable = false;
-        for (const Slider* s : o.get_components<Slider>())
-            if (live(s) && !s->interactable) interactable = false;
-        for (UiGraphic* g : o.get_components<UiGraphic>()) {
-            if (!live(g)) continue;
+        each_live<Button>(o, [&](const Button& b) { interactable = interactable && b.interactable; });
+        each_live<Slider>(o, [&](const Slider& s) { interactable = interactable && s.interactable; });
+        each_live<UiGraphic>(o, [&](UiGraphic& g) {
             UiDrawItem item;
             item.object = &o;
-            item.graphic = g;
-            item.image = dynamic_cast<const Image*>(g);
-            item.text = dynamic_cast<const Text*>(g);
-            item.rich_text = dynamic_cast<const RichText*>(g);
+            item.graphic = &g;
+            item.image = dynamic_cast<const Image*>(&g);
+            item.text = dynamic_cast<const Text*>(&g);
+            item.rich_text = dynamic_cast<const RichText*>(&g);
             item.rect = rect;
-            item.colour = g->colour;
+            item.colour = g.colour;
             item.interactable = interactable;
-            if (auto it = tinted.find(g); it != tinted.end()) {
-                item.button = it->second;
-                item.colour *= it->second->tint();
-                item.selected = it->second->selected();
+            if (const Button* b = tint_of(&g)) {
+                item.button = b;
+                item.colour *= b->tint();
+                item.selected = b->selected();
             }
             item.order = static_cast<int>(out.items.size());
             out.items.push_back(item);
-        }
+        });
         for (const auto& ch : o.children()) walk(*ch, rect, false, interactable);
     }
 };
@@ -83,39 +103,50 @@ void find_canvases(SceneObject& o, std::vector<std::pair<Canvas*, SceneObject*>>
 
 }  // namespace
 
-std::vector<CanvasLayout> layout_ui(const Engine& engine, glm::vec2 window) {
-    std::vector<std::pair<Canvas*, SceneObject*>> canvases;
-    for (const auto& r : engine.roots()) find_canvases(*r, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first->sort_order < b.first->sort_order; });
-    std::vector<CanvasLayout> out;
-    out.reserve(canvases.size());
-    for (auto& [canvas, object] : canvases) {
-        CanvasLayout layout;
+std::span<const CanvasLayout> UiLayoutCache::layout(const Engine& engine, glm::vec2 window) {
+    found_.clear();
+    for (const auto& r : engine.roots()) find_canvases(*r, found_);
+    insertion_sort(found_.begin(), found_.end(),
+                   [](const auto& a, const auto& b) { return a.first->sort_order < b.first->sort_order; });
+    // Layouts beyond this frame's count stay in the buffer with their item capacity.
+    if (canvases_.size() < found_.size()) canvases_.resize(found_.size());
+    for (std::size_t i = 0; i < found_.size(); ++i) {
+        auto [canvas, object] = found_[i];
+        CanvasLayout& layout = canvases_[i];
         layout.canvas = canvas;
         layout.scale = canvas->scale_for(window);
         layout.size = window / layout.scale;
-        Walker w{layout, {}};
+        layout.items.clear();
+        tinted_.clear();
+        Walker w{layout, tinted_};
         w.collect_buttons(*object);
+        insertion_sort(tinted_.begin(), tinted_.end(), [](const Tint& a, const Tint& b) { return a.first < b.first; });
         w.walk(*object, UiRect{{0.0f, 0.0f}, layout.size}, true, true);
-        out.push_back(std::move(layout));
     }
-    return out;
+    return {canvases_.data(), found_.size()};
 }
 
+std::vector<CanvasLayout> layout_ui(const Engine& engine, glm::vec2 window) {
+    UiLayoutCache cache;
+    std::span<const CanvasLayout> laid = cache.layout(engine, window);
+    return {laid.begin(), laid.end()};
+}
+
+namespace {
+// `o` placed through its ancestors from the canvas root `top` down, without collecting the chain.
+UiRect place_from(const SceneObject& o, const SceneObject& top, const UiRect& window_rect) {
+    if (&o == &top) return place(o, window_rect, true);
+    return place(o, place_from(*o.parent(), top, window_rect), false);
+}
+}  // namespace
+
 bool ui_rect_of(const SceneObject& object, glm::vec2 window, UiRect& rect, float* scale) {
-    std::vector<const SceneObject*> chain;
     const Canvas* canvas = nullptr;
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        chain.push_back(o);
+    for (const SceneObject* o = &object; o; o = o->parent())
         if (const Canvas* c = canvas_on(*o)) canvas = c;  // the outermost wins
-    }
     if (!canvas) return false;
-    while (chain.back() != &canvas->object()) chain.pop_back();
     float s = canvas->scale_for(window);
-    UiRect r{{0.0f, 0.0f}, window / s};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) r = place(**it, r, it == chain.rbegin());
-    rect = r;
+    rect = place_from(object, canvas->object(), UiRect{{0.0f, 0.0f}, window / s});
     if (scale) *scale = s;
     return true;
 }

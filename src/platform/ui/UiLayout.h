@@ -2,6 +2,8 @@
 // Laying out the canvases for a window size: what the renderer draws and what hit testing walks.
 // Elements come in draw order (back to front, topmost last): canvases by sort order, then each
 // canvas's objects in tree order, parents before their children.
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +46,18 @@ struct CanvasLayout {
 
 // Every active canvas of the loaded scenes, laid out for a window of `window` pixels.
 std::vector<CanvasLayout> layout_ui(const Engine& engine, glm::vec2 window);
+
+// The same, for callers that lay out every frame: the cache keeps its buffers between calls, so
+// once they have grown a layout allocates nothing. The result lasts until the next call.
+class UiLayoutCache {
+public:
+    std::span<const CanvasLayout> layout(const Engine& engine, glm::vec2 window);
+
+private:
+    std::vector<CanvasLayout> canvases_;
+    std::vector<std::pair<Canvas*, SceneObject*>> found_;
+    std::vector<std::pair<const UiGraphic*, const Button*>> tinted_;
+};
 
 // The rectangle of an object (canvas units) and its canvas's scale, for a window size; false when
 // the object is not under a canvas.

@@ -41,7 +41,7 @@ UiSystem* ui_system() {
 }
 
 SceneObject* UiSystem::hit_test(glm::vec2 window_position) const {
-    auto canvases = layout_ui(engine_, window_size);
+    std::span<const CanvasLayout> canvases = layout_.layout(engine_, window_size);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         glm::vec2 p = window_position / c->scale;
         for (auto it = c->items.rbegin(); it != c->items.rend(); ++it)
@@ -71,7 +71,16 @@ PointerEvent UiSystem::event_at(SceneObject* target, glm::vec2 window_position) 
     return e;
 }
 
+bool UiSystem::hovering_chain_of(SceneObject* hit) const {
+    std::size_t i = 0;
+    for (SceneObject* o = hit; o; o = o->parent(), ++i)
+        if (i >= hovered_.size() || hovered_[i].get() != o) return false;
+    return i == hovered_.size();
+}
+
 void UiSystem::update_hover(SceneObject* hit, const PointerEvent& e) {
+    // The pointer resting on (or moving over) the same element is the common case, every frame.
+    if (hovering_chain_of(hit)) return;
     std::vector<SceneObject*> now = chain_of(hit);
     // Leave first (innermost first), then enter (outermost first), as the pointer crosses edges.
     std::vector<Ref<SceneObject>> before = hovered_;

@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiLayout.h"
 
 namespace tf {
 
@@ -45,10 +46,12 @@ public:
 private:
     void update_hover(SceneObject* hit, const PointerEvent& e);
     std::vector<SceneObject*> chain_of(SceneObject* o) const;
+    bool hovering_chain_of(SceneObject* hit) const;  // hovered_ is already hit and its ancestors
     PointerEvent event_at(SceneObject* target, glm::vec2 window_position) const;
 
     Engine& engine_;
     std::vector<Ref<SceneObject>> hovered_;  // the hit object, then its ancestors
+    mutable UiLayoutCache layout_;           // hit testing lays out every frame the pointer is in
     Ref<SceneObject> pressed_;               // the object that received the down
     Ref<Component> selected_;
     bool was_held_ = false;

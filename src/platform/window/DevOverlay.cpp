@@ -55,8 +55,14 @@ void field_editor(Component& c, const FieldInfo& f) {
 }  // namespace
 
 void DevOverlay::record(const OverlayFrame& f) {
-    history_.push_back(f);
-    while (history_.size() > kHistory) history_.pop_front();
+    // A ring over one buffer: recording runs every frame, shown or not, and allocates nothing.
+    if (history_.size() < kHistory) {
+        if (history_.capacity() < kHistory) history_.reserve(kHistory);
+        history_.push_back(f);
+    } else {
+        history_[next_] = f;
+    }
+    next_ = (next_ + 1) % kHistory;
 }
 
 void DevOverlay::build(Engine& e) {
@@ -66,14 +72,16 @@ void DevOverlay::build(Engine& e) {
 
 void DevOverlay::build_stats() {
     if (history_.empty()) return;
-    const OverlayFrame& now = history_.back();
+    const std::size_t n = history_.size();
+    const std::size_t oldest = n < kHistory ? 0 : next_;
+    const OverlayFrame& now = history_[(oldest + n - 1) % n];
     double sum = 0, worst = 0;
-    std::vector<float> frame_ms;
-    frame_ms.reserve(history_.size());
-    for (const auto& f : history_) {
+    frame_ms_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const OverlayFrame& f = history_[(oldest + i) % n];
         sum += f.frame_ms;
         worst = std::max(worst, f.frame_ms);
-        frame_ms.push_back(static_cast<float>(f.frame_ms));
+        frame_ms_.push_back(static_cast<float>(f.frame_ms));
     }
     const double avg = sum / static_cast<double>(history_.size());
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
@@ -81,7 +89,7 @@ void DevOverlay::build_stats() {
     ImGui::Begin("Frame", &stats_visible, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
     ImGui::Text("%.1f fps   avg %.2f ms   worst %.2f ms", avg > 0 ? 1000.0 / avg : 0.0, avg, worst);
     ImGui::Text("logic %.2f ms   physics %.2f ms   drawing %.2f ms", now.logic_ms, now.physics_ms, now.draw_ms);
-    ImGui::PlotLines("##frames", frame_ms.data(), static_cast<int>(frame_ms.size()), 0, nullptr, 0.0f, 40.0f, ImVec2(300, 50));
+    ImGui::PlotLines("##frames", frame_ms_.data(), static_cast<int>(frame_ms_.size()), 0, nullptr, 0.0f, 40.0f, ImVec2(300, 50));
     ImGui::Text("draw calls %d   meshes %d   culled %d", now.counts.draw_calls, now.counts.meshes, now.counts.culled);
     ImGui::Text("triangles %lld   particles %d   UI elements %d", now.counts.triangles, now.counts.particles, now.ui_elements);
     if (now.sound_on) ImGui::Text("sound: %d channels playing", now.sound_channels);

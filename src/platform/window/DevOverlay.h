@@ -2,7 +2,8 @@
 // Developer overlays, both off by default: F3 shows frame times and draw counts, F1 an inspector of
 // the scene tree, the selected object's components and fields (through the type registry), the time
 // scale and the preference store.
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "platform/core/Handle.h"
 #include "platform/render/SceneRenderer.h"
@@ -35,7 +36,9 @@ private:
     void tree_node(SceneObject& o);
     void object_panel(SceneObject& o);
 
-    std::deque<OverlayFrame> history_;
+    std::vector<OverlayFrame> history_;  // a ring of the last frames; next_ is the slot written next
+    std::size_t next_ = 0;
+    std::vector<float> frame_ms_;        // the graph's points, oldest first
     Ref<SceneObject> selected_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/UiSystem.h"
@@ -30,10 +31,14 @@ GameView::~GameView() {
     // GL objects go before the context the window owns.
     painter_.reset();
     renderer_.reset();
+    world_target_.reset();
 }
+
+void GameView::set_render_scale(float scale) { render_scale_ = clamp_render_scale(scale); }
 
 bool GameView::init(std::string* error) {
     renderer_ = std::make_unique<SceneRenderer>();
+    world_target_ = std::make_unique<RenderTarget>();
     if (!renderer_->init(error)) return false;
     if (!imgui_.init(window_, error)) return false;
     painter_ = std::make_unique<UiPainter>(renderer_->cache(), imgui_.ui_font(), imgui_.ui_bold_font());
@@ -41,6 +46,7 @@ bool GameView::init(std::string* error) {
 }
 
 const DrawCounts& GameView::counts() const { return renderer_->counts(); }
+void GameView::set_count_pixels(bool on) { renderer_->set_count_pixels(on); }
 
 void GameView::handle_focus(bool focused) {
     if (app_.running()) app_.engine().focus_changed.raise(focused);
@@ -50,11 +56,24 @@ void GameView::draw() {
     const double t0 = now_ms();
     Engine& e = app_.engine();
     const glm::ivec2 size = window_.size();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer_->draw(e, size);
+    const HeapCount h0 = heap_count_this_thread();
+    const glm::ivec2 world = scaled_size(size, render_scale_);
+    if (world == size) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        renderer_->draw(e, size);
+    } else {
+        world_target_->bind(world);
+        renderer_->draw(e, world);
+        world_target_->blit_to_window(size);
+    }
+    const HeapCount h1 = heap_count_this_thread();
     imgui_.begin_frame();
+    const HeapCount h1b = heap_count_this_thread();
     // The game UI sits under the overlays: ImGui draws its background list first.
     ui_elements_ = painter_->paint(e, glm::vec2(size), *ImGui::GetBackgroundDrawList());
+    const HeapCount h2 = heap_count_this_thread();
+    scene_heap_ = h1 - h0;
+    ui_heap_ = h2 - h1b;
     overlay_.build(e);
     imgui_.end_frame();
     draw_ms_ = now_ms() - t0;
@@ -81,6 +100,7 @@ int GameView::run(const LoopSettings& s) {
     bool quit = false;
     while (!quit && app_.running()) {
         const double frame_start = now_ms();
+        const HeapCount heap_start = heap_count_all_threads();
         Engine& e = app_.engine();
         WindowRequests req;
         SDL_Event ev;
@@ -106,7 +126,9 @@ int GameView::run(const LoopSettings& s) {
         const float dt = s.fixed_dt > 0.0f ? s.fixed_dt : static_cast<float>((now - last) / 1000.0);
         last = now;
         const double engine_start = now_ms();
+        const HeapCount engine_heap_start = heap_count_this_thread();
         app_.frame(dt);
+        const HeapCount engine_heap = heap_count_this_thread() - engine_heap_start;
         const double engine_ms = now_ms() - engine_start;
         if (!app_.running()) break;
         Engine& e2 = app_.engine();
@@ -130,7 +152,15 @@ int GameView::run(const LoopSettings& s) {
         }
         if (s.on_frame) {
             glFinish();  // a software renderer works behind the calls; count its time in the frame
-            s.on_frame(now_ms() - frame_start, engine_ms, draw_ms_);
+            FrameReport r;
+            r.frame_ms = now_ms() - frame_start;
+            r.engine_ms = engine_ms;
+            r.draw_ms = draw_ms_;
+            r.engine_heap = engine_heap;
+            r.scene_heap = scene_heap_;
+            r.ui_heap = ui_heap_;
+            r.all_heap = heap_count_all_threads() - heap_start;
+            s.on_frame(r);
         }
         window_.swap();
         of.frame_ms = now_ms() - frame_start;

@@ -62,8 +62,20 @@ bool ImGuiLayer::init(Window& window, std::string* error) {
 
 bool ImGuiLayer::process(const SDL_Event& e) { return started_ && ImGui_ImplSDL2_ProcessEvent(&e); }
 
+void ImGuiLayer::shrink_font_atlas() {
+    // The backend has just uploaded the atlas (see ImGuiGlBackend.cpp); its CPU image and the font
+    // files it was built from are not needed again.
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.ClearTexData();
+    atlas.ClearInputData();
+}
+
 void ImGuiLayer::begin_frame() {
     ImGui_ImplOpenGL3_NewFrame();
+    if (!atlas_released_) {
+        shrink_font_atlas();
+        atlas_released_ = true;
+    }
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
 }

@@ -34,7 +34,10 @@ public:
     bool wants_keyboard() const;
 
 private:
+    void shrink_font_atlas();
+
     bool started_ = false;
+    bool atlas_released_ = false;
     ImFont* ui_font_ = nullptr;
     ImFont* ui_bold_ = nullptr;
     ImFont* overlay_font_ = nullptr;

@@ -1,7 +1,6 @@
 #include "platform/window/SoundOutput.h"
 
 #include <cstring>
-#include <unordered_set>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -87,19 +86,20 @@ void SoundOutput::release(Voice& v) {
 void SoundOutput::update(Engine& e) {
     if (!open_) return;
     AudioSystem& sys = audio(e);
-    std::unordered_set<const AudioSource*> seen;
+    // Voices are marked rather than collected in a set: this runs every frame.
+    const std::uint64_t update = ++updates_;
     glm::vec3 listener(0.0f);
     Camera* cam = Camera::active(e);
     if (cam) listener = cam->object().position();
 
     for (AudioSource* s : sys.sources()) {
-        seen.insert(s);
         Voice& v = voices_[s];
         if (v.source.get() != s) {  // a new source at a reused address
             release(v);
             v = Voice{};
             v.source = s;
         }
+        v.seen = update;
         if (!s->is_playing() || !s->clip) {
             release(v);
             v.start_counter = s->start_counter();
@@ -131,7 +131,7 @@ void SoundOutput::update(Engine& e) {
     }
     // Sources that went away (destroyed, inactive, disabled) fall silent.
     for (auto it = voices_.begin(); it != voices_.end();) {
-        if (!seen.count(it->first)) {
+        if (it->second.seen != update) {
             release(it->second);
             it = voices_.erase(it);
         } else {

@@ -37,6 +37,7 @@ private:
         int channel = -1;
         std::uint64_t start_counter = 0;
         const AudioClip* clip = nullptr;
+        std::uint64_t seen = 0;  // the update that last found its source
     };
     struct Chunk {
         std::weak_ptr<AudioClip> owner;
@@ -50,6 +51,7 @@ private:
     bool open_ = false;
     bool audio_started_ = false;
     bool warned_channels_ = false;
+    std::uint64_t updates_ = 0;
     int device_rate_ = 44100, device_channels_ = 2;
     std::uint16_t device_format_ = 0;
     std::unordered_map<const AudioSource*, Voice> voices_;

@@ -119,6 +119,12 @@ void Window::set_fullscreen(bool on) {
     else log::warn("cannot switch full screen: {}", SDL_GetError());
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+    // A pbuffer has nothing to present, so its swap never flushes: without waiting here the
+    // software driver queues every frame's commands and their buffers, and memory grows without
+    // bound. Nothing paces an offscreen run, so waiting costs it nothing.
+    if (offscreen_) glFinish();
+}
 
 }  // namespace tf

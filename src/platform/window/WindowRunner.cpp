@@ -42,6 +42,7 @@ int run_windowed(App& app, const WindowOptions& options) {
         std::cerr << "trailfire: cannot draw (" << why << "); running headless\n";
         return run_headless(app, app.options().frames);
     }
+    view.set_render_scale(options.render_scale);
     return view.run(s);
 }
 
