@@ -63,7 +63,8 @@ TEST(Statics, ScriptsGetAClearMessageForWhatAStaticCannotTake) {
         {"set Main_Menu_Manager.val \"two\"", "the static Main_Menu_Manager.val cannot take \"two\""},
         {"set Probe.instance \"Keeper\"", "the static Probe.instance cannot take"},
         {"expect local_time.fixed_now == none", "'local_time.fixed_now' is a static that scripts cannot read"},
-        {"expect Main_Menu_Manager.nothing == 0", "'Main_Menu_Manager' is not a component class"},
+        // A registered class without a static of that name: read as a component, of which none is loaded.
+        {"expect Main_Menu_Manager.nothing == 0", "no living Main_Menu_Manager in the loaded scenes"},
     };
     for (const Case& c : cases) {
         Outcome o = run_script(std::string("start Lifecycle\n") + c.line + "\n");

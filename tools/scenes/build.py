@@ -1,5 +1,5 @@
 """Everything the generator writes, in one place: the build list, scenes, templates, heights."""
-from . import gameplay, menus
+from . import gameplay, main_menu, menus
 from .jsonout import write
 from .shooting_levels import LEVELS
 from .templates import TEMPLATES
@@ -7,7 +7,7 @@ from .templates import TEMPLATES
 # (scene name, file, builder), in build order: index 0 is the first scene.
 SCENES = [
     ("Loading", "scenes/loading.json", menus.loading),
-    ("Main Manue", "scenes/main_menu.json", menus.main_menu),
+    ("Main Manue", "scenes/main_menu.json", main_menu.main_menu),
     ("Gameplay", "scenes/gameplay.json", gameplay.gameplay),
     ("Stunt mod", "scenes/stunt_mod.json", menus.stunt_mod),
     ("LevelSelection_StuntMode", "scenes/level_selection_stunt.json", menus.stunt_selection),

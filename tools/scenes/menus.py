@@ -1,5 +1,5 @@
-"""The small scenes around the levels: loading, the menu's placeholder, the stunt level list, and
-the stunt scene's frame."""
+"""The small scenes around the levels: loading, the stunt level list's placeholder, and the stunt
+scene's frame."""
 from . import stunt_levels
 from .common import action, gc_cmd, instance, obj, ref
 from .ui import canvas, full, image, label, rect
@@ -35,12 +35,6 @@ def loading():
                         {"type": "SceneSwitcher", "auto_load": "Main Manue", "delay": 2.0}]),
         ui,
     ]}
-
-
-def main_menu():
-    return placeholder("Trailfire", note="Main menu", buttons=[
-        ("Play", "Shooting mode", load("Gameplay")), ("Stunts", "Stunt mode", load("LevelSelection_StuntMode")),
-        ("Quit", "Quit", [action("Scenes", "quit", None, "SceneSwitcher")])])
 
 
 def stunt_selection():
