@@ -5,9 +5,8 @@
 namespace tf {
 
 // Shows `button` after `seconds` of game time; run as a timed sequence of the panel's component.
-inline Sequence show_after(Ref<SceneObject> button, float seconds) {
-    co_await wait(seconds);
-    if (button) button->set_active(true);
-}
+// Defined out of line: clang 14 cannot emit an inline coroutine under its undefined-behaviour
+// checks ("cannot represent a difference across sections").
+Sequence show_after(Ref<SceneObject> button, float seconds);
 
 }  // namespace tf
