@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/Resample.h"
 #include "platform/core/Engine.h"
 
 namespace tf {
@@ -114,6 +116,45 @@ TEST(AudioClip, WavFilesAreMixedDownAndResampled) {
     std::ofstream(dir / "junk.wav") << "not a sound";
     EXPECT_THROW(load_wav_clip((dir / "junk.wav").string()), std::runtime_error);
     std::filesystem::remove_all(dir);
+}
+
+// A looping sound read at a pitch: every second frame at 2, halfway points at 0.5, across the loop
+// from its end into its start, with the phase carried from one call to the next.
+TEST(Resample, LoopsReadAtAPitchCarryTheirPhase) {
+    const std::int16_t ramp[] = {0, 0, 100, -100, 200, -200, 300, -300};  // 4 stereo frames
+    struct Case {
+        float pitch;
+        double phase;
+        std::vector<std::int16_t> first, second;  // left channel of two calls of 3 frames
+        double phase_after;
+    };
+    const Case cases[] = {
+        {1.0f, 0.0, {0, 100, 200}, {300, 0, 100}, 2.0},
+        {2.0f, 0.0, {0, 200, 0}, {200, 0, 200}, 0.0},
+        {0.5f, 3.0, {300, 150, 0}, {50, 100, 150}, 2.0},
+        {1.5f, 9.5, {150, 300, 50}, {200, 150, 100}, 2.5},  // a phase past the end is taken round
+    };
+    for (const Case& c : cases) {
+        double phase = c.phase;
+        std::int16_t out[6];
+        std::vector<std::int16_t> left, right;
+        for (int call = 0; call < 2; ++call) {
+            resample_loop(ramp, 4, 2, c.pitch, phase, out, 3);
+            for (int f = 0; f < 3; ++f) {
+                left.push_back(out[2 * f]);
+                right.push_back(out[2 * f + 1]);
+            }
+        }
+        std::vector<std::int16_t> want = c.first;
+        want.insert(want.end(), c.second.begin(), c.second.end());
+        EXPECT_EQ(left, want) << "pitch " << c.pitch;
+        for (std::size_t i = 0; i < right.size(); ++i) EXPECT_EQ(right[i], -left[i]) << "pitch " << c.pitch;
+        EXPECT_NEAR(phase, c.phase_after, 1e-9) << "pitch " << c.pitch;
+    }
+    std::int16_t out[4] = {1, 2, 3, 4};
+    double phase = 0.0;
+    resample_loop(ramp, 4, 2, 0.0f, phase, out, 2);  // no pitch: silence, never a stuck sample
+    EXPECT_EQ(std::vector<std::int16_t>(out, out + 4), std::vector<std::int16_t>(4, 0));
 }
 
 TEST_F(AudioTest, PlayRestartsAndEndsAtTheClipLength) {

@@ -44,7 +44,8 @@ def bike():
     return obj("Player", [
         {"type": "RigidBody", "mass": 200, "center_of_mass": [0, 0.45, 0]},
         {"type": "BoxCollider", "size": [0.35, 0.5, 1.5], "center": [0, 0.75, 0]},
-        {"type": "MotorbikeController", "motor_idle": ref("PlayerSounds", "AudioSource")},
+        {"type": "MotorbikeController", "motor_idle": ref("PlayerSounds", "AudioSource"),
+         "motor_high": ref("PlayerSounds/High", "AudioSource")},
         # Slots: Player_controller, CarRotate.
     ], [
         _wheel("Front Wheel", 0.75), _wheel("Rear Wheel", -0.75),
@@ -66,8 +67,12 @@ def bike():
             position=[0, 6, 4], active=False),
         obj("PlayerRain", [{"type": "ParticleEmitter", "preset": "rain", "box": [6, 0.5, 6], "rate": 140}],
             position=[0, 7, 4], active=False),
+        # The motor: the kit cross-fades the idle hum into the revving one under it, each at most
+        # as loud as written here. Under one object, so the game silences both with it.
         obj("PlayerSounds", [{"type": "AudioSource", "clip": "sounds/engine_idle", "loop": True, "volume": 0.4,
-                              "play_on_activate": True}]),
+                              "play_on_activate": True}], [
+            obj("High", [{"type": "AudioSource", "clip": "sounds/engine_high", "loop": True, "volume": 0.55,
+                          "play_on_activate": True}])]),
     ], tag="Player")
 
 

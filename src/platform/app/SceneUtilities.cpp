@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/sdk/AdvertisingSdk.h"
 
 namespace tf {
 
@@ -19,6 +20,8 @@ void ObjectToggle::Toggle() { object().set_active(!object().active_self()); }
 void KeyBinding::on_frame() {
     Engine& e = engine();
     if (key.empty() || !e.input.key_down(key)) return;
+    // A full-screen ad takes every input, a phone's back button too: nothing behind it may act.
+    if (ads().blocks_input()) return;
     if (handled_frame == e.time.frame && handled_key == key) return;
     handled_frame = e.time.frame;
     handled_key = key;

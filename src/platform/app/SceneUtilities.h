@@ -33,7 +33,7 @@ public:
 
 // Runs its actions when a key goes down while it is active (Escape pausing a level, the phone's
 // back button). One press runs one binding: a binding switched on by another's actions in the same
-// frame does not also take it.
+// frame does not also take it. While a full-screen ad is on screen no binding runs.
 class KeyBinding : public Component {
 public:
     std::string key;

@@ -103,25 +103,53 @@ void MotorbikeController::read_keys() {
 
 void MotorbikeController::on_frame() {
     read_keys();
-    update_sounds();
+    update_sounds(engine().time.dt);
 }
 
-void MotorbikeController::update_sounds() {
-    float revs = std::clamp(std::abs(speed) / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
+namespace {
+
+// The scene's volume of a motor source is its ceiling; remembered the first time the kit sees it,
+// since from then on the kit writes the volume every frame.
+float ceiling(const AudioSource& s, const AudioSource*& seen, float& volume) {
+    if (seen != &s) {
+        seen = &s;
+        volume = s.volume;
+    }
+    return volume;
+}
+
+void keep_looping(AudioSource& s) {
+    if (!s.is_playing() && s.clip) {
+        s.loop = true;
+        s.Play();
+    }
+}
+
+}  // namespace
+
+void MotorbikeController::update_sounds(float dt) {
+    // The revs follow the road speed with the wheels down, the throttle alone with them in the air
+    // (or spinning at a standstill), and lag the way a motor does: quick to rise, slower to fall.
+    const float road = std::clamp(std::abs(speed) / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
+    const float free = grounded ? 0.35f * throttle_ : throttle_;
+    const float target = std::max(road, free);
+    const float rate = target > revs_ ? 4.0f : 2.0f;
+    revs_ += (target - revs_) * std::min(1.0f, dt * rate);
+    // Equal-power cross-fade from the idle hum to the revving motor; on the throttle the revving
+    // one is louder than coasting at the same revs.
+    const float mix = std::clamp((revs_ - 0.05f) / 0.45f, 0.0f, 1.0f);
+    const float fade = mix * glm::half_pi<float>();
     if (AudioSource* high = motorHigh.get(); high && high->active_and_enabled()) {
-        high->set_volume(0.25f + 0.75f * std::max(revs, throttle_ * 0.6f));
-        high->pitch = 0.8f + 0.9f * revs;
-        if (!high->is_playing() && high->clip) {
-            high->loop = true;
-            high->Play();
-        }
+        float top = ceiling(*high, high_level_.source, high_level_.volume);
+        high->set_volume(top * std::sin(fade) * (0.75f + 0.25f * throttle_));
+        high->pitch = 0.7f + 0.8f * revs_;
+        keep_looping(*high);
     }
     if (AudioSource* idle = motorIdle.get(); idle && idle->active_and_enabled()) {
-        idle->set_volume(std::clamp(1.0f - 1.5f * revs, 0.15f, 1.0f));
-        if (!idle->is_playing() && idle->clip) {
-            idle->loop = true;
-            idle->Play();
-        }
+        float top = ceiling(*idle, idle_level_.source, idle_level_.volume);
+        idle->set_volume(top * std::cos(fade));
+        idle->pitch = 1.0f + 0.6f * revs_;
+        keep_looping(*idle);
     }
 }
 
@@ -196,26 +224,33 @@ void MotorbikeController::step(float dt) {
     steer_smoothed_ += (steer_ - steer_smoothed_) * std::min(1.0f, dt * 6.0f);
     float yaw_target = 0.0f;
     if (grounded) {
-        // ---- motor, brake, rolling resistance ----
+        // ---- motor, brake, engine braking, rolling resistance ----
         float a = 0.0f;
         if (throttle_ > 0.0f && v_fwd < top) a += acceleration * throttle_ * std::clamp((top - v_fwd) / (0.25f * top), 0.0f, 1.0f);
         if (brake_ > 0.0f) {
             if (v_fwd > 0.5f) a -= brakeDeceleration * brake_;
             else if (v_fwd > -reverseSpeed / kKmh) a -= 0.4f * acceleration * brake_;
         }
-        if (throttle_ == 0.0f && brake_ == 0.0f && std::abs(v_fwd) > 0.05f) a -= std::copysign(0.8f, v_fwd);
-        a -= 0.0004f * v_fwd * std::abs(v_fwd);  // air
-        rb->add_force(heading * (mass * a));
+        // Off the throttle the motor holds the bike back, hardest at high revs; the tyres always
+        // roll against it. Neither may push the bike back the other way.
+        float resist = rollingResistance + 0.0004f * v_fwd * v_fwd;  // with the air
+        if (v_fwd > 0.0f) resist += engineBraking * (1.0f - throttle_) * (0.5f + 0.5f * std::clamp(v_fwd / top, 0.0f, 1.0f));
+        a -= std::copysign(std::min(resist, std::abs(v_fwd) / dt), v_fwd);
+        // Pushed below the centre of mass, so braking dives the nose onto the front spring and the
+        // throttle squats the rear: the weight shifts the way a rider feels it.
+        const float com_height = std::max(0.0f, glm::dot(com - origin, n));
+        rb->add_force_at_position(heading * (mass * a), com - n * (weightTransfer * com_height));
 
-        // ---- grip: tyres stop the bike sliding sideways ----
+        // ---- grip: tyres stop the bike sliding sideways, up to what they hold in a turn ----
         float v_side = glm::dot(v, side_axis);
-        float f_side = std::clamp(-mass * v_side * grip, -mass * g * 1.5f, mass * g * 1.5f);
+        float hold = mass * std::max(g * 1.5f, cornering * 1.3f);
+        float f_side = std::clamp(-mass * v_side * grip, -hold, hold);
         rb->add_force(side_axis * f_side);
 
         // ---- steering: turn the heading at a rate the speed allows ----
         float s = std::abs(v_fwd);
-        float rate_limit = std::min(turnRate * std::clamp(s / 3.0f, 0.0f, 1.0f),
-                                    g * std::tan(glm::radians(maxLean)) / std::max(s, 0.1f));
+        // Tighter than the lean alone would allow, so the bike follows the levels' bends at speed.
+        float rate_limit = std::min(turnRate * std::clamp(s / 3.0f, 0.0f, 1.0f), cornering / std::max(s, 0.1f));
         yaw_target = steer_smoothed_ * rate_limit * (v_fwd < 0.0f ? -1.0f : 1.0f);
         float yaw_now = glm::dot(w, n);
         rb->add_torque(n * (inertia_about(*b, n) * (yaw_target - yaw_now) * 8.0f));
@@ -254,8 +289,12 @@ TF_COMPONENT(MotorbikeController) {
     t.field("top_speed", &MotorbikeController::topSpeed);
     TF_FIELD(acceleration);
     t.field("brake_deceleration", &MotorbikeController::brakeDeceleration);
+    t.field("engine_braking", &MotorbikeController::engineBraking);
+    t.field("rolling_resistance", &MotorbikeController::rollingResistance);
     t.field("reverse_speed", &MotorbikeController::reverseSpeed);
     t.field("turn_rate", &MotorbikeController::turnRate);
+    TF_FIELD(cornering);
+    t.field("weight_transfer", &MotorbikeController::weightTransfer);
     t.field("max_lean", &MotorbikeController::maxLean);
     t.field("wheel_base", &MotorbikeController::wheelBase);
     t.field("wheel_radius", &MotorbikeController::wheelRadius);

@@ -32,9 +32,13 @@ public:
     // ---- tuning (scene data) ----
     float topSpeed = 110.0f;        // km/h
     float acceleration = 11.0f;     // m/s^2 at standstill
-    float brakeDeceleration = 16.0f;
+    float brakeDeceleration = 9.0f; // m/s^2 at full brake, on top of the engine braking
+    float engineBraking = 4.0f;     // m/s^2 off the throttle at top speed, half of it at a crawl
+    float rollingResistance = 0.5f; // m/s^2, always, until the bike stands
     float reverseSpeed = 15.0f;     // km/h
     float turnRate = 1.6f;          // rad/s of heading change at full steer, low speed
+    float cornering = 17.0f;        // m/s^2 sideways the tyres hold at full steer, at speed
+    float weightTransfer = 0.35f;   // how far below the centre of mass the drive and brakes push (of its height)
     float maxLean = 45.0f;          // degrees
     float wheelBase = 1.4f;         // distance between the wheel contacts
     float wheelRadius = 0.33f;
@@ -64,6 +68,7 @@ public:
     float steer() const { return steer_; }
     float lean() const { return lean_; }
     float lean_angle() const { return lean_angle_; }  // current roll, degrees (right positive)
+    float revs() const { return revs_; }
 
     void on_create() override;
     void on_activate() override;
@@ -75,7 +80,7 @@ public:
 private:
     void read_keys();
     void step(float dt);
-    void update_sounds();
+    void update_sounds(float dt);
     void attach();
     void detach();
 
@@ -88,6 +93,13 @@ private:
     float steer_smoothed_ = 0.0f;
     float lean_angle_ = 0.0f;
     float air_time_ = 0.0f;
+    float revs_ = 0.0f;  // 0 idle .. 1 the redline, lagging the throttle like a real motor
+    // The volume each motor source was given in the scene: the loudest the kit lets it get.
+    struct Level {
+        const AudioSource* source = nullptr;
+        float volume = 1.0f;
+    };
+    Level idle_level_, high_level_;
 };
 
 }  // namespace tf

@@ -2,6 +2,10 @@
 // Keyboard, pointer and gamepad state for one frame. The window (or the scenario runner) feeds raw
 // state in with set_key/set_pointer...; the engine calls begin_frame at the start of each frame,
 // which turns the raw state into this frame's held / went-down / went-up answers.
+// Presses and releases are latched, not sampled: a key tapped between two frames is held for the
+// next frame and up in the one after, so a quick tap is always one down and one up. Changes that
+// come faster than frames are played out one per frame, in order.
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,11 +47,18 @@ public:
     void clear();
 
 private:
-    std::unordered_set<std::string> raw_keys_, held_, before_;
-    std::unordered_set<std::string> raw_buttons_, buttons_, buttons_before_;
+    // The changes of one set of switches (keys, or buttons) not yet seen by a frame.
+    struct Latch {
+        std::unordered_set<std::string> held, before;
+        std::unordered_map<std::string, std::deque<bool>> pending;
+        void set(std::string_view name, bool down);
+        void advance();
+    };
+    Latch keys_, buttons_;
     std::unordered_map<std::string, float> axes_;
     glm::vec2 pointer_{0.0f};
-    bool pointer_raw_ = false, pointer_now_ = false, pointer_before_ = false;
+    bool pointer_now_ = false, pointer_before_ = false;
+    std::deque<bool> pointer_pending_;
     bool pointer_present_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Resample.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -79,8 +80,39 @@ Mix_Chunk* SoundOutput::chunk_for(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void SoundOutput::release(Voice& v) {
+    // Halting a channel removes its effects under the mixer's lock, so the pitch state may go after.
     if (v.channel >= 0) Mix_HaltChannel(v.channel);
     v.channel = -1;
+    v.pitched.reset();
+}
+
+namespace {
+
+void pitch_effect(int, void* stream, int len, void* arg) {
+    auto* p = static_cast<SoundOutput::Pitched*>(arg);
+    const std::size_t frames = static_cast<std::size_t>(len) / (sizeof(std::int16_t) * static_cast<std::size_t>(p->channels));
+    resample_loop(p->pcm, p->frames, p->channels, p->pitch.load(std::memory_order_relaxed), p->phase,
+                  static_cast<std::int16_t*>(stream), frames);
+}
+
+}  // namespace
+
+void SoundOutput::follow_pitch(Voice& v, const AudioSource& s) {
+    if (v.pitched) {
+        v.pitched->pitch.store(s.pitch, std::memory_order_relaxed);
+        return;
+    }
+    // Only looping sounds: a one-shot's channel ends after the clip's own length, whatever its pitch.
+    // Mixers in other sample formats play every source at its recorded pitch.
+    if (!s.loop || device_format_ != AUDIO_S16SYS || device_channels_ < 1) return;
+    const Chunk& c = chunks_[v.clip];
+    auto p = std::make_unique<Pitched>();
+    p->channels = device_channels_;
+    p->pcm = reinterpret_cast<const std::int16_t*>(c.pcm.data());
+    p->frames = c.pcm.size() / (sizeof(std::int16_t) * static_cast<std::size_t>(device_channels_));
+    p->pitch.store(s.pitch);
+    if (Mix_RegisterEffect(v.channel, pitch_effect, nullptr, p.get()) == 0) return;  // 0 is failure
+    v.pitched = std::move(p);
 }
 
 void SoundOutput::update(Engine& e) {
@@ -128,6 +160,7 @@ void SoundOutput::update(Engine& e) {
         float vol = s->mute ? 0.0f : glm::clamp(s->volume, 0.0f, 1.0f) * glm::clamp(sys.master_volume, 0.0f, 1.0f);
         if (s->spatial && cam) vol /= 1.0f + glm::distance(listener, s->object().position()) / 15.0f;
         Mix_Volume(v.channel, static_cast<int>(vol * MIX_MAX_VOLUME + 0.5f));
+        follow_pitch(v, *s);
     }
     // Sources that went away (destroyed, inactive, disabled) fall silent.
     for (auto it = voices_.begin(); it != voices_.end();) {

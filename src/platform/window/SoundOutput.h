@@ -1,7 +1,8 @@
 #pragma once
 // Plays the audio model through SDL_mixer: every frame it follows the sources' state (started,
-// stopped, paused, volume, mute, loop) on mixer channels. With no sound device it stays silent and
-// says so once; the model runs the same either way.
+// stopped, paused, volume, mute, loop, and the pitch of looping sources) on mixer channels. With no
+// sound device it stays silent and says so once; the model runs the same either way.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -31,6 +32,16 @@ public:
     void update(Engine& e);
     int playing_channels() const;
 
+    // The mixer has no pitch of its own: a looping voice's channel gets an effect that writes the
+    // clip read at the source's pitch in place of what the mixer read. The mixer's thread reads it.
+    struct Pitched {
+        const std::int16_t* pcm = nullptr;
+        std::size_t frames = 0;
+        int channels = 2;
+        std::atomic<float> pitch{1.0f};
+        double phase = 0.0;  // the mixer thread's alone
+    };
+
 private:
     struct Voice {
         Ref<Component> source;
@@ -38,6 +49,7 @@ private:
         std::uint64_t start_counter = 0;
         const AudioClip* clip = nullptr;
         std::uint64_t seen = 0;  // the update that last found its source
+        std::unique_ptr<Pitched> pitched;
     };
     struct Chunk {
         std::weak_ptr<AudioClip> owner;
@@ -47,6 +59,7 @@ private:
     };
     Mix_Chunk* chunk_for(const std::shared_ptr<AudioClip>& clip);
     void release(Voice& v);
+    void follow_pitch(Voice& v, const AudioSource& s);
 
     bool open_ = false;
     bool audio_started_ = false;
