@@ -12,6 +12,9 @@ public:
     void EnableUnlockAllLevels();
 
     static constexpr float cross_delay = 4.0f;
+
+private:
+    Sequence show_cross_later();
 };
 
 }  // namespace tf

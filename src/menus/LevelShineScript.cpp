@@ -2,7 +2,6 @@
 
 #include "flow/Rotator.h"
 #include "foundation/PrefKeys.h"
-#include "menus/ShowAfter.h"
 #include "platform/Game.h"
 
 namespace tf {
@@ -30,7 +29,7 @@ void LevelShineScript::on_first_frame() {
 void LevelShineScript::EnableUnlockAllLevels() {
     log::debug("level list: unlock-all-levels offer shown");
     if (unlockAllLevels) unlockAllLevels->set_active(true);
-    start_sequence(show_after(crossBtn, cross_delay));
+    start_sequence(show_cross_later());
 }
 
 void LevelShineScript::OnClickShine(int index) {
@@ -43,6 +42,12 @@ void LevelShineScript::set_shine(SceneObject& shine, bool rotating, float alpha)
     if (Rotator* r = shine.get_component<Rotator>()) r->set_enabled(rotating);
     shineImgInstance = shine.get_component<Image>();
     if (shineImgInstance) shineImgInstance->set_alpha(alpha);
+}
+
+// The close button follows a few seconds later, so the offer is seen first.
+Sequence LevelShineScript::show_cross_later() {
+    co_await wait(cross_delay);
+    if (crossBtn) crossBtn->set_active(true);
 }
 
 TF_COMPONENT(LevelShineScript) {

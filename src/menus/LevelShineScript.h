@@ -27,6 +27,7 @@ public:
 
 private:
     void set_shine(SceneObject& shine, bool rotating, float alpha);
+    Sequence show_cross_later();
 };
 
 }  // namespace tf
