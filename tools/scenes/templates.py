@@ -110,7 +110,7 @@ def shell():
 def _enemy_parts(body):
     """What every enemy vehicle has beside its body: a detector, the explosion and its bullets.
 
-    The vehicle root carries the path follower (splineMoverr); the body is one of its children, so
+    The vehicle root carries the waypoint path follower; the body is one of its children, so
     the root (the body's parent) and all under it go to layer 8 when the vehicle is destroyed."""
     # Slot: Player_detecter on PlayerDetector (leftBulletPosition, rightBulletPosition the muzzles).
     return [
@@ -136,7 +136,7 @@ def _enemy_guns(y, z):
 
 
 def enemy_car():
-    # Slot: Enemy_controller on Body (wheel Wheel 1..4, Guns, explosion Explosion, splineMoverr the
+    # Slot: Enemy_controller on Body (wheel Wheel 1..4, Guns, explosion Explosion, the path carrier the
     # root, rb Body, EnemymapIcon MapIcon, wheelPartical Dust, playerDetector PlayerDetector).
     body = obj("Body", [
         {"type": "RigidBody", "mass": 1500, "is_kinematic": True},
