@@ -6,6 +6,7 @@
 #include "menus/Bike_Customization.h"
 #include "menus/Coins.h"
 #include "menus/Level_Unlock.h"
+#include "foundation/SoundSetting.h"
 #include "platform/Game.h"
 
 namespace tf {
@@ -222,15 +223,7 @@ void Main_Menu_Manager::stunt_mode_level_selection() { engine().load_scene("Leve
 
 void Main_Menu_Manager::Sound() {
     click();
-    // Only 0 and 1 are the toggle's own values; anything else stored is left alone.
-    int sound = prefs().get_int(keys::sound);
-    if (sound == 1) {
-        set_audio_paused(false);
-        prefs().set_int(keys::sound, 0);
-    } else if (sound == 0) {
-        set_audio_paused(true);
-        prefs().set_int(keys::sound, 1);
-    }
+    toggle_sound_setting();
 }
 
 void Main_Menu_Manager::Reward_set(int r) {

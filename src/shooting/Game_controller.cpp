@@ -7,6 +7,7 @@
 #include "foundation/FbAnalytics.h"
 #include "foundation/PrefKeys.h"
 #include "menus/Main_Menu_Manager.h"
+#include "foundation/SoundSetting.h"
 #include "platform/Game.h"
 
 namespace tf {
@@ -316,14 +317,7 @@ void Game_controller::exit_command() {
 
 void Game_controller::Sound() {
     click();
-    int sound = prefs().get_int(keys::sound);
-    if (sound == 1) {
-        set_audio_paused(false);
-        prefs().set_int(keys::sound, 0);
-    } else if (sound == 0) {
-        set_audio_paused(true);
-        prefs().set_int(keys::sound, 1);
-    }
+    toggle_sound_setting();
 }
 
 TF_COMPONENT(Game_controller) {
