@@ -44,7 +44,7 @@ const ListScene kScenes[] = {
      {"Canvas/Panels/Locked", "Canvas/Rewarded/Panel", "Canvas/Rewarded/NoVideo", "Canvas/Offers/Backdrop"}},
     {"LevelSelection", "scenes/level_selection.json", 13,
      {"Canvas/Locked", "Canvas/Rewarded/Panel", "Canvas/Rewarded/NoVideo"}},
-    {"LevelSelection_CareerMode", "scenes/level_selection_career.json", 23, {"Canvas/Locked", "Canvas/InAppPanel"}},
+    {"LevelSelection_CareerMode", "scenes/level_selection_career.json", 25, {"Canvas/Locked"}},
 };
 
 void PrintTo(const ListScene& s, std::ostream* os) { *os << s.name; }
@@ -84,8 +84,8 @@ protected:
 };
 
 TEST_P(ListLayout, ButtonsAreOnScreenApartAndClearOfTheBanner) {
-    // The lists open their unlock-all strip on every entry, beside the list.
-    for (const char* path : {"Canvas/UnlockAll", "Canvas/UnlockAll/Cross"})
+    // The lists open their offer strips on every entry, beside the levels.
+    for (const char* path : {"Canvas/UnlockAll", "Canvas/UnlockAll/Cross", "Canvas/InAppPanel", "Canvas/InAppPanel/Box/Close"})
         if (SceneObject* o = engine.find_object(path)) o->set_active(true);
     for (glm::vec2 w : kWindows) {
         std::vector<Drawn> items = buttons(w);
@@ -126,6 +126,33 @@ TEST_P(ListLayout, DialogButtonsAreOnScreen) {
         }
         d->set_active(false);
     }
+}
+
+TEST(ModeChoice, EveryModeButtonIsOnScreenAndClearOfTheBanner) {
+    // The menu's mode choice leads to the shooting levels, the stunt, career and classic lists.
+    Engine engine{TRAILFIRE_ASSETS_DIR};
+    set_current_engine(&engine);
+    engine.set_build({{"Main Manue", "scenes/main_menu.json"}});
+    std::string error;
+    ASSERT_TRUE(engine.load_scene_now("Main Manue", &error)) << error;
+    SceneObject* modes = engine.find_object("Canvas/ModeSelection");
+    ASSERT_NE(modes, nullptr);
+    modes->set_active(true);
+    for (glm::vec2 w : kWindows) {
+        OverlayRect b = banner_rect(AdSize::smart_banner, ad_position::top, w);
+        UiRect banner{{b.x, b.y}, {b.w, b.h}};
+        int seen = 0;
+        for (const CanvasLayout& c : layout_ui(engine, w))
+            for (const UiDrawItem& item : c.items) {
+                if (!item.button || !under(item.object, modes)) continue;
+                UiRect r = item.rect.scaled(c.scale);
+                ++seen;
+                EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max().x <= w.x && r.max().y <= w.y) << item.object->path();
+                EXPECT_FALSE(overlaps(r, banner)) << item.object->path() << " lies under the top banner";
+            }
+        EXPECT_GE(seen, 5) << w.x << "x" << w.y;
+    }
+    set_current_engine(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ListLayout, ::testing::ValuesIn(kScenes),

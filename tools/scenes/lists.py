@@ -275,7 +275,7 @@ def career_button(i, cols, rows, step):
     return [
         obj(f"Marker{n}", [centred((176, 176), (x, y)), image(GOLD, raycast_target=False)], active=False),
         instance("button", f"{n}", [centred((150, 150), (x, y)), {"type": "Image", "colour": "#2c3e50"},
-                                    {"type": "Button", "interactable": False, "disabled_colour": "#6a6a6aff",
+                                    {"type": "Button", "interactable": False, "disabled_colour": "#505050ff",
                                      "on_click": [click(), {"target": career, "operation": "SelectedLevel", "argument": i}]}],
                  [obj("Label", [{"type": "Text", "text": str(n), "font_size": 64, "colour": GOLD}])]),
         instance("button", f"Video{n}", [centred((150, 150), (x, y)), {"type": "Image", "colour": "#2f8f45e8"},
@@ -293,15 +293,22 @@ def career_selection():
     career = {"type": "CareerModeLevelSelection", "LevelLocks": at(""), "SelectionImages": at("Marker"),
               "WatchVideo": at("Video"), "lockedLevelPanel": ref("Canvas/Locked"), "InAppPanel": ref("Canvas/InAppPanel")}
     cself = ref("Career", "CareerModeLevelSelection")
-    offer = dialog("InAppPanel", "All twenty levels", [
-        ("Buy", "Open them all", [click(), {"target": cself, "operation": "LevelPurchasedSucessFully"},
-                                  toggle("Canvas/InAppPanel", "hide")]),
-        ("Close", "Not now", [click(), toggle("Canvas/InAppPanel", "hide")]),
-    ], body_text("Open every career level at once."),
-        components=[{"type": "ObjectToggle"},
-                    {"type": "EnableMyPanel", "unlockPanel": ref("Canvas/InAppPanel/Box"),
-                     "crossBtn": ref("Canvas/InAppPanel/Box/Close")}])
-    offer["children"][0]["children"][-1]["active"] = False
+    # A strip between the levels and the bottom buttons: it opens on every visit until the last
+    # level is open, and the list stays usable under it.
+    strip_button = lambda name, caption, x, actions: button(  # noqa: E731
+        name, caption, rect((1, 0.5), (1, 0.5), (270, 84), (x, 0), (1, 0.5)), actions)
+    offer = obj("InAppPanel", [rect((0.5, 1), (0.5, 1), (1160, 120), (0, -170), (0.5, 1)), image(PANEL),
+                               {"type": "ObjectToggle"},
+                               {"type": "EnableMyPanel", "unlockPanel": ref("Canvas/InAppPanel/Box"),
+                                "crossBtn": ref("Canvas/InAppPanel/Box/Close")}], [
+        obj("Box", [full()], [
+            obj("Text", [rect((0, 0), (1, 1), (-600, -10), (20, 0), (0, 0.5)),
+                         dict(body_text("All twenty career levels, open at once.", 34), align="left")]),
+            strip_button("Buy", "Unlock", -304, [click(), {"target": cself, "operation": "LevelPurchasedSucessFully"},
+                                                        toggle("Canvas/InAppPanel", "hide")]),
+            dict(strip_button("Close", "Not now", -18, [click(), toggle("Canvas/InAppPanel", "hide")]), active=False),
+        ]),
+    ], active=False)
     ui = canvas([obj("Background", [full(), image("#1c2a3a")]), title("Career"),
                  label("Hint", "Each level you open is one more stage of the career", rect((0.5, SAFE_TOP), (0.5, SAFE_TOP),
                                                                                          (1400, 50), (0, 110), (0.5, 0)),
@@ -309,7 +316,7 @@ def career_selection():
                  obj("Buttons", [full()], parts),
                  bottom_button("Exit", "Back", -520, back_to_menu(), colour="#8a97a6"),
                  bottom_button("Play", "Play", 0, through_overlay("Level4_CareerMode"), width=500),
-                 button("Offer", "Open all", rect((0.5, 1), (0.5, 1), (360, 96), (520, -40), (0.5, 1)),
+                 button("Offer", "All levels", rect((0.5, 1), (0.5, 1), (360, 96), (520, -40), (0.5, 1)),
                         [click(), {"target": cself, "operation": "ActivateInAppPanel"}], colour="#3fa34d"),
                  dialog("Locked", "Locked", [("Ok", "OK", [click(), toggle("Canvas/Locked", "hide")])],
                         body_text("Open the levels before it first."), components=[{"type": "ObjectToggle"}]),
