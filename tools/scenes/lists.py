@@ -340,7 +340,7 @@ def consent_start():
     ], body_text("May the game show advertisements chosen for you? Either way you can play everything.", 38))
     ui = canvas([
         obj("Background", [full(), image("#10161e")]),
-        label("Title", "TRAILFIRE", centred((1400, 200), (0, -140)), 150, "#f2a22c", bold=True),
+        label("Title", "TRAILFIRE", centred((1400, 200), (0, -300)), 150, "#f2a22c", bold=True),
         label("Loading", "Loading...", centred((800, 80), (0, 20)), 44, "#ffffffc0"),
         obj("Bar", [centred((900, 34), (0, 100)), image("#ffffff30"),
                     {"type": "Slider", "fill": ref("Canvas/Bar/Fill", "Image")}],
