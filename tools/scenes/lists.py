@@ -67,6 +67,13 @@ def bottom_button(name, caption, x, actions, colour=None, width=420):
     return button(name, caption, rect((0.5, 1), (0.5, 1), (width, 96), (x, -40), (0.5, 1)), actions, colour=colour)
 
 
+def back_button(actions):
+    """Back to the menu, also by Escape (a phone's back button)."""
+    b = bottom_button("Exit", "Back", -520, actions, colour="#8a97a6")
+    b["components"].append({"type": "KeyBinding", "key": "escape", "actions": actions})
+    return b
+
+
 def dialog(name, t, buttons, body=None, active=False, components=None):
     """A dimmed full-screen backdrop with a box in the middle: a title, a line of text and buttons."""
     kids = [label("Title", t, rect((0, 0), (1, 0), (0, 100), (0, 20), (0.5, 0)), 56, GOLD, bold=True)]
@@ -191,7 +198,7 @@ def stunt_selection():
                body_text("Finish the levels before it, or watch a video on the next one to open it."), active=False),
     ])
     ui = list_parts("Stunt levels", buttons, shines, [
-        bottom_button("Exit", "Back", -520, cmd("exit"), colour="#8a97a6"),
+        back_button(cmd("exit")),
         bottom_button("Play", "Play", 0, cmd("select"), width=500),
         panels,
         unlock_all_panel("Canvas/UnlockAll"),
@@ -239,7 +246,7 @@ def classic_selection():
                for i in range(CLASSIC_LEVELS)]
     shines = [ref(f"Canvas/Buttons/{i + 1}/Shine") for i in range(CLASSIC_LEVELS)]
     ui = list_parts("Classic levels", buttons, shines, [
-        bottom_button("Exit", "Back", -520, back_to_menu(), colour="#8a97a6"),
+        back_button(back_to_menu()),
         bottom_button("Play", "Play", 0, through_overlay("Gameplay"), width=500),
         label("Hint", "Choose a level, then Play", rect((0.5, 1), (0.5, 1), (1200, 60), (0, -200), (0.5, 1)), 40,
               "#ffffffc0"),
@@ -314,7 +321,7 @@ def career_selection():
                                                                                          (1400, 50), (0, 110), (0.5, 0)),
                        36, "#ffffffc0"),
                  obj("Buttons", [full()], parts),
-                 bottom_button("Exit", "Back", -520, back_to_menu(), colour="#8a97a6"),
+                 back_button(back_to_menu()),
                  bottom_button("Play", "Play", 0, through_overlay("Level4_CareerMode"), width=500),
                  button("Offer", "All levels", rect((0.5, 1), (0.5, 1), (360, 96), (520, -40), (0.5, 1)),
                         [click(), {"target": cself, "operation": "ActivateInAppPanel"}], colour="#3fa34d"),

@@ -293,8 +293,9 @@ def level_button():
                      {"type": "Button", "on_click": []}, {"type": "LevelLockUnlock"}, {"type": "LevelLockedPreview"}], [
         obj("Shine", [rect((0, 0), (1, 1), (30, 30)), image("#f2a22c00", raycast_target=False),
                       {"type": "Rotator", "angle": 2, "speed": 1, "rotateAngle": 45}], active=False),
-        obj("Preview", [rect((0.5, 0), (0.5, 0), (0, 44), (0, 4), (0.5, 0)), image("#000000c0", raycast_target=False)],
-            [label("Text", "", full(), 26, "#ffffff")], active=False),
+        # Above the button, over the row before it while the pointer rests here.
+        obj("Preview", [rect((0, 0), (1, 0), (20, 44), (0, -6), (0.5, 1)), image("#000000e0", raycast_target=False)],
+            [label("Text", "", full(), 28, "#ffffff", bold=True)], active=False),
         label("Stars", "* * *", rect((0, 1), (1, 1), (0, 40), (0, -6), (0.5, 1)), 34, "#ffd34d", bold=True, active=False),
         obj("Lock", [full(), image("#000000b8"), {"type": "Button", "on_click": []}],
             [label("Text", "LOCKED", rect((0, 1), (1, 1), (0, 40), (0, -8), (0.5, 1)), 26, "#ffffffc0", bold=True)],
