@@ -1,12 +1,12 @@
 """The level lists and the start-up: the consent start (the first scene), the stunt list
-"LevelSelection_StuntMode", the classic list "LevelSelection", the career list
-"LevelSelection_CareerMode" and the career stage "Level4_CareerMode".
+"LevelSelection_StuntMode", the classic list "LevelSelection" and the career list
+"LevelSelection_CareerMode" (whose stage, "Level4_CareerMode", is the shooting scene by another
+name, see build.py), and the loading overlay the lists load through.
 
 Every list lays its level buttons out as a grid in the middle of the screen, under the top banner,
 with its title above and its play and back buttons below, so it reads at 16:9 and at a phone's
 wider aspect alike (canvas 1920x1080 at 1280x720, about 2120x980 at 1560x720).
 """
-from . import gameplay
 from .common import action, instance, obj, ref
 from .ui import SAFE_TOP, canvas, full, image, label, rect, text
 from .widgets import button
@@ -95,8 +95,8 @@ def body_text(t, size=40):
 
 def overlay():
     """The loading overlay: kept alive across loads, shown over everything while a scene loads in
-    the background, with the load's progress on its bar. Each list holds one; the first one made
-    serves them all."""
+    the background, with the load's progress on its bar. The classic and career lists hold one
+    each; the first one made serves them all."""
     bar = obj("Bar", [centred((1000, 40), (0, 90)), image("#ffffff30"),
                       {"type": "Slider", "fill": ref("Overlay/Canvas1/Bar/Fill", "Image")}],
               [obj("Fill", [full(), image(GOLD, fill_amount=0, fill_direction="left_to_right")])])
@@ -157,7 +157,7 @@ def first_shines():
     ]
 
 
-def list_parts(scene_title, buttons, shine_paths, extra):
+def list_parts(scene_title, buttons, extra):
     """What every list's canvas shares: background, title, the buttons, the first-time shines."""
     # The shines come after the buttons, whose first frame writes the first-run flags they read.
     return canvas([obj("Background", [full(), image("#1c2a3a")]), title(scene_title), obj("Buttons", [full()], buttons)] +
@@ -197,7 +197,7 @@ def stunt_selection():
         dialog("Locked", "Locked", [("Ok", "OK", cmd("ok"))],
                body_text("Finish the levels before it, or watch a video on the next one to open it."), active=False),
     ])
-    ui = list_parts("Stunt levels", buttons, shines, [
+    ui = list_parts("Stunt levels", buttons, [
         back_button(cmd("exit")),
         bottom_button("Play", "Play", 0, cmd("select"), width=500),
         panels,
@@ -245,7 +245,7 @@ def classic_selection():
                             offer_video(), [click(), toggle("Canvas/Locked", "show")], size=190, step=(250, 250))
                for i in range(CLASSIC_LEVELS)]
     shines = [ref(f"Canvas/Buttons/{i + 1}/Shine") for i in range(CLASSIC_LEVELS)]
-    ui = list_parts("Classic levels", buttons, shines, [
+    ui = list_parts("Classic levels", buttons, [
         back_button(back_to_menu()),
         bottom_button("Play", "Play", 0, through_overlay("Gameplay"), width=500),
         label("Hint", "Choose a level, then Play", rect((0.5, 1), (0.5, 1), (1200, 60), (0, -200), (0.5, 1)), 40,
