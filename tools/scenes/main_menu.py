@@ -6,6 +6,8 @@ from .ui import SAFE_TOP, canvas, full, image, label, rect
 from .widgets import button, panel
 
 MENU = "Menu"
+# The career list of the level lists; the mode selection loads it by name.
+CAREER_LIST = "LevelSelection_CareerMode"
 LEVELS = 10
 LEVEL_REWARDS = [100, 150, 200, 250, 300, 350, 400, 450, 500, 600]
 # The garage's bikes: paint (a generated texture), name. Bike k costs k x PRICE coins.
@@ -63,11 +65,15 @@ def main_panel():
 
 
 def mode_selection():
+    # The menu's own commands leave the mode choice up under the next panel, so each way out also
+    # hides it.
+    hide = action("Canvas/ModeSelection", "hide", None, "ObjectToggle")
     return panel("ModeSelection", "Choose a mode", [
-        ("Shooting", "Shooting mode", [menu("Classic_levels")]),
+        ("Shooting", "Shooting mode", [menu("Classic_levels"), hide]),
         ("Stunt", "Stunt mode", [menu("stunt_mode_level_selection")]),
-        ("Back", "Back to the garage", cmd("backtolevelselection")),
-    ])
+        ("Career", "Career", [action("Audio/Click", "play", None, "AudioSource"), action(MENU, "load", CAREER_LIST, "SceneSwitcher")]),
+        ("Back", "Back to the garage", cmd("backtolevelselection") + [hide]),
+    ], components=[{"type": "ObjectToggle"}])
 
 
 def level_button(i):
@@ -130,6 +136,64 @@ def bike_selection():
         ]),
         button("Back", "Back", rect((0, SAFE_TOP), (0, SAFE_TOP), (240, 70), (460, 120), (0, 0)), cmd("backtomain")),
     ], active=False)
+
+
+SETTINGS = "Canvas/Settings"
+
+
+def settings():
+    """Sound, the two volumes and the window's choices, each row showing its state."""
+    def on(op):
+        return [{"target": ref(MENU, "GameSettings"), "operation": op}]
+
+    def toggle(name, caption, y, actions):
+        return instance("button", name, [rect((0, 0), (0, 0), (520, 84), (40, y), (0, 0)), image("#2c3e50"),
+                                          {"type": "Button", "on_click": actions}], [
+            obj("Label", [rect((0, 0), (1, 1), (-150, 0), (30, 0), (0, 0.5)),
+                          {"type": "Text", "text": caption, "align": "left", "colour": "#ffffff"}]),
+            obj("Pill", [rect((1, 0.5), (1, 0.5), (120, 56), (-16, 0), (1, 0.5)), image("#101820")],
+                [label("State", "ON", full(), 34, "#3fa34d", bold=True)]),
+        ])
+
+    def volume(name, caption, y, op):
+        path = f"{SETTINGS}/Box/{name}"
+        return obj(name, [rect((0, 0), (0, 0), (680, 84), (40, y), (0, 0))], [
+            label("Caption", caption, rect((0, 0), (0, 1), (260, 0), (0, 0), (0, 0.5)), 40, "#ffffff", align="left"),
+            obj("Slider", [rect((0, 0.5), (0, 0.5), (280, 36), (270, 0), (0, 0.5)), image("#2c3e50"),
+                           {"type": "Slider", "value": 1.0, "fill": ref(f"{path}/Slider/Fill", "Image"),
+                            "handle": ref(f"{path}/Slider/Handle", "RectLayout"), "on_change": on(op)}], [
+                obj("Fill", [full(), image("#f2a22c", fill_amount=1.0, fill_direction="left_to_right",
+                                           raycast_target=False)]),
+                obj("Handle", [rect((1, 0.5), (1, 0.5), (28, 64)), image("#ffffff", raycast_target=False)]),
+            ]),
+            label("Value", "100%", rect((1, 0.5), (1, 0.5), (110, 84), (0, 0), (1, 0.5)), 36, "#ffd34d",
+                  align="right", bold=True),
+        ])
+
+    rows = [
+        toggle("Sound", "Sound", 130, [menu("Sound")]),
+        volume("Music", "Music", 230, "set_music_volume"),
+        volume("Effects", "Effects", 330, "set_effects_volume"),
+        toggle("FullScreen", "Full screen", 430, on("toggle_fullscreen")),
+        toggle("Vsync", "Vsync", 530, on("toggle_vsync")),
+        button("Close", "Close", rect((0, 0), (0, 0), (520, 84), (40, 650), (0, 0)), cmd("closesetting")),
+    ]
+    return instance("panel", "Settings", None, [
+        obj("Box", [{"type": "RectLayout", "size": [760, 770]}],
+            [obj("Title", [{"type": "Text", "text": "Settings"}])] + rows)])
+
+
+def game_settings():
+    """Sits on the always-active menu object, so the music follows the sound choice while the
+    settings panel is closed too."""
+    box = f"{SETTINGS}/Box"
+    return {"type": "GameSettings",
+            "soundState": ref(f"{box}/Sound/Pill/State", "Text"),
+            "fullscreenState": ref(f"{box}/FullScreen/Pill/State", "Text"),
+            "vsyncState": ref(f"{box}/Vsync/Pill/State", "Text"),
+            "musicState": ref(f"{box}/Music/Value", "Text"), "effectsState": ref(f"{box}/Effects/Value", "Text"),
+            "musicSlider": ref(f"{box}/Music/Slider", "Slider"), "effectsSlider": ref(f"{box}/Effects/Slider", "Slider"),
+            "menuMusic": ref("Audio/Music", "AudioSource"), "onColour": "#3fa34d", "offColour": "#8a8a8a"}
 
 
 def popups():
@@ -197,20 +261,22 @@ def main_menu():
     shop["children"][0]["children"].append(coins("Coins", 1, (-20, 20)))
     ui = canvas([
         main_panel(), mode_selection(), bike_panel, level_selection(),
-        panel("Settings", "Settings", [("Sound", "Sound on / off", [menu("Sound")]), ("Close", "Close", cmd("closesetting"))]),
+        settings(),
         shop,
         obj("Loading", [full(), image("#10161e")], [label("Text", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (800, 100)),
                                                             64, "#ffffff")], active=False),
         panel("Exit", "Leave the game?", [("Yes", "Yes", cmd("yes")), ("No", "No", cmd("no"))]),
-    ] + popups())
+    ] + popups(), match=1)
     return {"objects": [
-        obj(MENU, [mm]),
+        obj(MENU, [mm, game_settings(), {"type": "SceneSwitcher"}]),
         ui,
         stage(),
         obj("Main Camera", [{"type": "Camera", "fov": 40, "clear_colour": "#1c2a3a"}], position=[0, 1.6, -5.2],
             rotation=[8, 0, 0]),
         obj("Sun", [{"type": "Light", "kind": 0, "intensity": 1.2}], rotation=[40, 30, 0]),
-        obj("Audio", children=[obj("Click", [{"type": "AudioSource", "clip": "sounds/click"}])]),
+        obj("Audio", children=[obj("Click", [{"type": "AudioSource", "clip": "sounds/click"}]),
+                               obj("Music", [{"type": "AudioSource", "clip": "sounds/menu_music", "loop": True,
+                                              "volume": 0.45, "music": True, "play_on_activate": True}])]),
         obj("InterfaceSounds", [{"type": "AudioSource"},
                                 {"type": "AudioManager", "clickSound": "sounds/click", "bikeUpgrade": "sounds/upgrade",
                                  "kickSound": "sounds/kick"}]),
