@@ -147,7 +147,7 @@ def settings():
         return [{"target": ref(MENU, "GameSettings"), "operation": op}]
 
     def toggle(name, caption, y, actions):
-        return instance("button", name, [rect((0, 0), (0, 0), (520, 84), (40, y), (0, 0)), image("#2c3e50"),
+        return instance("button", name, [rect((0, 0), (0, 0), (680, 84), (40, y), (0, 0)), image("#2c3e50"),
                                           {"type": "Button", "on_click": actions}], [
             obj("Label", [rect((0, 0), (1, 1), (-150, 0), (30, 0), (0, 0.5)),
                           {"type": "Text", "text": caption, "align": "left", "colour": "#ffffff"}]),
@@ -158,8 +158,9 @@ def settings():
     def volume(name, caption, y, op):
         path = f"{SETTINGS}/Box/{name}"
         return obj(name, [rect((0, 0), (0, 0), (680, 84), (40, y), (0, 0))], [
-            label("Caption", caption, rect((0, 0), (0, 1), (260, 0), (0, 0), (0, 0.5)), 40, "#ffffff", align="left"),
-            obj("Slider", [rect((0, 0.5), (0, 0.5), (280, 36), (270, 0), (0, 0.5)), image("#2c3e50"),
+            label("Caption", caption, rect((0, 0), (0, 1), (260, 0), (30, 0), (0, 0.5)), 40, "#ffffff", align="left",
+                  bold=True),
+            obj("Slider", [rect((0, 0.5), (0, 0.5), (260, 36), (300, 0), (0, 0.5)), image("#2c3e50"),
                            {"type": "Slider", "value": 1.0, "fill": ref(f"{path}/Slider/Fill", "Image"),
                             "handle": ref(f"{path}/Slider/Handle", "RectLayout"), "on_change": on(op)}], [
                 obj("Fill", [full(), image("#f2a22c", fill_amount=1.0, fill_direction="left_to_right",
@@ -176,7 +177,7 @@ def settings():
         volume("Effects", "Effects", 330, "set_effects_volume"),
         toggle("FullScreen", "Full screen", 430, on("toggle_fullscreen")),
         toggle("Vsync", "Vsync", 530, on("toggle_vsync")),
-        button("Close", "Close", rect((0, 0), (0, 0), (520, 84), (40, 650), (0, 0)), cmd("closesetting")),
+        button("Close", "Close", rect((0, 0), (0, 0), (680, 84), (40, 650), (0, 0)), cmd("closesetting")),
     ]
     return instance("panel", "Settings", None, [
         obj("Box", [{"type": "RectLayout", "size": [760, 770]}],
@@ -210,6 +211,14 @@ def popups():
     ]
 
 
+def wheel(name, z, width):
+    """A tyre with a hub, in materials of their own: the shared bike materials carry the paint, which
+    on a tyre reads as stripes across a barrel rather than a wheel."""
+    return obj(name, [mesh("cylinder", "materials/garage_tyre", radius=0.38, height=width)], [
+        obj("Hub", [mesh("cylinder", "materials/garage_hub", radius=0.17, height=width + 0.04)])],
+        position=[0, 0.38, z], rotation=[0, 0, 90])
+
+
 def stage():
     """The garage's 3D stage: a turntable with the bike model painted through the shared materials."""
     bc = {"type": "Bike_Customization", "bikeBlack": "materials/bike_dark", "bikeRef": "materials/bike_metal",
@@ -228,10 +237,7 @@ def stage():
         obj("Seat", [box_mesh([0.32, 0.12, 0.6], "materials/bike_dark")], position=[0, 1.1, -0.3]),
         obj("Bars", [box_mesh([0.9, 0.07, 0.07], "materials/bike_metal")], position=[0, 1.2, 0.55]),
         obj("Fork", [box_mesh([0.1, 0.7, 0.1], "materials/bike_metal")], position=[0, 0.75, 0.62], rotation=[-20, 0, 0]),
-        obj("Front Wheel", [mesh("cylinder", "materials/bike_dark", radius=0.38, height=0.16)], position=[0, 0.38, 0.75],
-            rotation=[0, 0, 90]),
-        obj("Rear Wheel", [mesh("cylinder", "materials/bike_dark", radius=0.38, height=0.2)], position=[0, 0.38, -0.72],
-            rotation=[0, 0, 90]),
+        wheel("Front Wheel", 0.75, 0.14), wheel("Rear Wheel", -0.72, 0.18),
     ]
     return obj("Stage", children=[
         obj("Floor", [mesh("cylinder", "materials/stage_floor", radius=1.8, height=0.1)], position=[0, -0.05, 0]),
@@ -258,7 +264,11 @@ def main_menu():
     bike_panel = bike_selection()
     shop = panel("Shop", "Shop", [("Small", "5000 coins", [menu("Shop", 5000)]), ("Big", "15000 coins", [menu("Shop", 15000)]),
                                   ("Close", "Close", cmd("closeshop"))])
-    shop["children"][0]["children"].append(coins("Coins", 1, (-20, 20)))
+    # The balance sits under the packs, where the title leaves it room.
+    box = shop["children"][0]
+    box["components"][0]["size"][1] += 100
+    box["children"].append(obj("Coins", [rect((0.5, 1), (0.5, 1), (360, 70), (0, -20), (0.5, 1)), image("#101820c0")],
+                               [label("Value", "0", full(), 44, "#ffd34d", bold=True)]))
     ui = canvas([
         main_panel(), mode_selection(), bike_panel, level_selection(),
         settings(),
