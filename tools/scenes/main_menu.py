@@ -87,8 +87,11 @@ def level_button(i):
 
 def video_button(i):
     x, y = 90 + (i % 5) * 250, 460 + (i // 5) * 330
-    return button(f"Video{i + 1}", "Watch to unlock", rect((0, 0), (0, 0), (200, 60), (x, y), (0, 0)),
-                  [{"target": LU, "operation": "UnlockNextLevel"}], colour="#3fa34d", active=False)
+    offer = button(f"Video{i + 1}", "Watch video", rect((0, 0), (0, 0), (220, 64), (x - 10, y), (0, 0)),
+                   [{"target": LU, "operation": "UnlockNextLevel"}], colour="#3fa34d", active=False)
+    # The caption fits the tile's width on one line.
+    offer["children"][0]["components"][0]["font_size"] = 30
+    return offer
 
 
 def level_selection():
