@@ -52,7 +52,9 @@ def coins(name, x_anchor, position):
 
 
 def main_panel():
-    return obj("MainPanel", [full()], [
+    show = {"type": "EnableDisableOnEnableDisable", "objectsToEnable": [ref("Showcase")],
+            "objectsToDisableOnDisable": [ref("Showcase")], "delay": 0}
+    return obj("MainPanel", [full(), show], [
         obj("Band", [rect((0, 0), (0, 1), (720, 0), (0, 0), (0, 0)), image("#101820b0")]),
         label("Title", "TRAILFIRE", rect((0, SAFE_TOP), (0, SAFE_TOP), (900, 150), (80, 40), (0, 0)), 120, "#f2a22c",
               align="left", bold=True),
@@ -222,6 +224,17 @@ def wheel(name, z, width):
         position=[0, 0.38, z], rotation=[0, 0, 90])
 
 
+def bike_model():
+    return [
+        obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/bike_body")], position=[0, 0.75, 0]),
+        obj("Tank", [box_mesh([0.45, 0.3, 0.55], "materials/bike_body")], position=[0, 0.98, 0.25]),
+        obj("Seat", [box_mesh([0.32, 0.12, 0.6], "materials/bike_dark")], position=[0, 1.1, -0.3]),
+        obj("Bars", [box_mesh([0.9, 0.07, 0.07], "materials/bike_metal")], position=[0, 1.2, 0.55]),
+        obj("Fork", [box_mesh([0.1, 0.7, 0.1], "materials/bike_metal")], position=[0, 0.75, 0.62], rotation=[-20, 0, 0]),
+        wheel("Front Wheel", 0.75, 0.14), wheel("Rear Wheel", -0.72, 0.18),
+    ]
+
+
 def stage():
     """The garage's 3D stage: a turntable with the bike model painted through the shared materials."""
     bc = {"type": "Bike_Customization", "bikeBlack": "materials/bike_dark", "bikeRef": "materials/bike_metal",
@@ -234,17 +247,18 @@ def stage():
           "CurrentnameText": ref("Canvas/BikeSelection/Info/Name", "Text"),
           "sadEmoji": ref("Canvas/BikeSelection/Info/SadEmoji", "Image"),
           "goldColor": "#ffd34d", "rotatespeed": 25}
-    model = [
-        obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/bike_body")], position=[0, 0.75, 0]),
-        obj("Tank", [box_mesh([0.45, 0.3, 0.55], "materials/bike_body")], position=[0, 0.98, 0.25]),
-        obj("Seat", [box_mesh([0.32, 0.12, 0.6], "materials/bike_dark")], position=[0, 1.1, -0.3]),
-        obj("Bars", [box_mesh([0.9, 0.07, 0.07], "materials/bike_metal")], position=[0, 1.2, 0.55]),
-        obj("Fork", [box_mesh([0.1, 0.7, 0.1], "materials/bike_metal")], position=[0, 0.75, 0.62], rotation=[-20, 0, 0]),
-        wheel("Front Wheel", 0.75, 0.14), wheel("Rear Wheel", -0.72, 0.18),
-    ]
     return obj("Stage", children=[
         obj("Floor", [mesh("cylinder", "materials/stage_floor", radius=1.8, height=0.1)], position=[0, -0.05, 0]),
-        obj("Bike", [bc], model, rotation=[0, 150, 0]),
+        obj("Bike", [bc], bike_model(), rotation=[0, 150, 0]),
+    ], position=[1.6, 0, 0], active=False)
+
+
+def showcase():
+    """The bike that will be ridden, turning beside the main panel (which shows and hides it). It is
+    painted through the shared materials, so it wears the chosen bike's paint."""
+    return obj("Showcase", children=[
+        obj("Floor", [mesh("cylinder", "materials/stage_floor", radius=1.8, height=0.1)], position=[0, -0.05, 0]),
+        obj("Bike", [{"type": "MoveRotate", "rotate_speed": [0, 20, 0]}], bike_model(), rotation=[0, 150, 0]),
     ], position=[1.6, 0, 0], active=False)
 
 
@@ -284,6 +298,7 @@ def main_menu():
         obj(MENU, [mm, game_settings(), {"type": "SceneSwitcher"}]),
         ui,
         stage(),
+        showcase(),
         obj("Main Camera", [{"type": "Camera", "fov": 40, "clear_colour": "#1c2a3a"}], position=[0, 1.6, -5.2],
             rotation=[8, 0, 0]),
         obj("Sun", [{"type": "Light", "kind": 0, "intensity": 1.2}], rotation=[40, 30, 0]),
