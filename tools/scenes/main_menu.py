@@ -63,18 +63,21 @@ def main_panel():
 
 
 def mode_selection():
+    lists = lambda scene: [action("Canvas/ModeSelection", "load", scene, "SceneSwitcher")]  # noqa: E731
     return panel("ModeSelection", "Choose a mode", [
         ("Shooting", "Shooting mode", [menu("Classic_levels")]),
         ("Stunt", "Stunt mode", [menu("stunt_mode_level_selection")]),
+        ("Career", "Career mode", lists("LevelSelection_CareerMode")),
+        ("Classic", "Classic levels", lists("LevelSelection")),
         ("Back", "Back to the garage", cmd("backtolevelselection")),
-    ])
+    ], components=[{"type": "SceneSwitcher"}])
 
 
 def level_button(i):
     n = i + 1
     x, y = 90 + (i % 5) * 250, 250 + (i // 5) * 330
     actions = [menu("Level_selection", i), menu("Reward_set", LEVEL_REWARDS[i]), menu("Set_level_name", f"Level {n}")]
-    return instance("level_button", str(n), [rect((0, 0), (0, 0), (200, 200), (x, y), (0, 0)),
+    return instance("shooting_level_button", str(n), [rect((0, 0), (0, 0), (200, 200), (x, y), (0, 0)),
                                               {"type": "Button", "interactable": i < 2, "on_click": actions}],
                     [obj("Number", [{"type": "Text", "text": str(n)}]), obj("Lock", active=i >= 2)])
 
