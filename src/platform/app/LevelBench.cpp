@@ -1,9 +1,10 @@
-// `trailfire bench level`: each level of a scene played whole, headless, as fast as it goes, at the
-// fixed frame time, with the autoplay pilot riding: the opening, the ride and the ending, until a
-// result panel shows ("Canvas/Complete" or "Canvas/Fail") or `--frames` frames have run (default:
-// five minutes of play). The scene is "Gameplay" unless `--scene` names another; its levels are the
-// children of its "Levels" root, each started by writing its index to "level" before the load (a
-// scene without that root is one level).
+// `trailfire bench level` and `trailfire bench stunt`: each level of the shooting scene ("Gameplay")
+// or of the stunt scene ("Stunt mod") played whole, headless, as fast as it goes, at the fixed frame
+// time, with the autoplay pilot riding: the opening, the ride and the ending, until a result panel
+// shows ("Canvas/Complete" or "Canvas/Fail") or `--frames` frames have run (default: five minutes
+// of play). `--scene` plays another scene. The levels are the children of the scene's level root
+// ("Levels", "StuntLevels"), each started by writing its index to the level key ("level",
+// "SelectedLevel") before the load; a scene without that root is one level.
 //
 // Prints, per level, how it ended, simulated seconds per wall second and frame times, and the heap
 // allocations of its steady frames (after the first second), told apart from the frames in which
@@ -30,6 +31,13 @@ constexpr long long kDefaultFrames = 5 * 60 * 60;
 
 using Clock = std::chrono::steady_clock;
 
+struct Course {
+    const char* name;        // of the benchmark
+    const char* scene;       // played unless --scene names another
+    const char* levels_root; // whose children are the levels
+    const char* level_key;   // the preference the scene starts its level from
+};
+
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 struct LevelRun {
@@ -50,14 +58,15 @@ double percentile(std::vector<double> v, double p) {
 
 bool shown(const SceneObject* o) { return o && o->active_in_scene(); }
 
-bool play_level(App& app, const std::string& scene, int level, bool levels, long long cap, LevelRun& run) {
+bool play_level(App& app, const Course& course, const std::string& scene, int level, bool levels, long long cap,
+                LevelRun& run) {
     Engine& e = app.engine();
     run.level = level;
-    if (levels) app.prefs().set_int("level", level);
+    if (levels) app.prefs().set_int(course.level_key, level);
     std::string why;
     const auto t_load = Clock::now();
     if (!e.load_scene_now(scene, &why)) {
-        std::fprintf(stderr, "bench level: %s\n", why.c_str());
+        std::fprintf(stderr, "bench %s: %s\n", course.name, why.c_str());
         return false;
     }
     run.load_ms = ms_since(t_load);
@@ -97,11 +106,11 @@ bool play_level(App& app, const std::string& scene, int level, bool levels, long
     return true;
 }
 
-int bench_level(const AppOptions& given) {
+int bench_levels(const Course& course, const AppOptions& given) {
     AppOptions o = given;
     o.headless = true;
-    if (o.scene.empty()) o.scene = "Gameplay";
-    if (o.data_dir.empty()) o.data_dir = std::filesystem::temp_directory_path() / "trailfire-bench-level";
+    if (o.scene.empty()) o.scene = course.scene;
+    if (o.data_dir.empty()) o.data_dir = std::filesystem::temp_directory_path() / (std::string("trailfire-bench-") + course.name);
     const long long cap = o.frames > 0 ? o.frames : kDefaultFrames;
     log::set_echo_level(log::Level::warn);
 
@@ -109,23 +118,23 @@ int bench_level(const AppOptions& given) {
     App app(o);
     std::string why;
     if (!app.start(&why)) {
-        std::fprintf(stderr, "bench level: %s\n", why.c_str());
+        std::fprintf(stderr, "bench %s: %s\n", course.name, why.c_str());
         return 1;
     }
     const double start_ms = ms_since(t_start);
-    const SceneObject* root = app.engine().find_object("Levels");
+    const SceneObject* root = app.engine().find_object(course.levels_root);
     const bool levels = root && root->child_count() > 0;
     const int count = levels ? static_cast<int>(root->child_count()) : 1;
 
-    std::printf("bench level: scene \"%s\", %d level(s), at most %lld frames of %.4f s each, the pilot riding\n",
-                o.scene.c_str(), count, cap, 1.0 / o.fps);
+    std::printf("bench %s: scene \"%s\", %d level(s), at most %lld frames of %.4f s each, the pilot riding\n",
+                course.name, o.scene.c_str(), count, cap, 1.0 / o.fps);
     std::printf("  start-up with the first load %.1f ms\n", start_ms);
     if (!heap_counting()) std::printf("  heap: not counted in this build (sanitizers)\n");
     std::vector<double> speeds;
     std::uint64_t all_steady = 0, all_calls = 0;
     for (int level = 0; level < count; ++level) {
         LevelRun run;
-        if (!play_level(app, o.scene, level, levels, cap, run)) return 1;
+        if (!play_level(app, course, o.scene, level, levels, cap, run)) return 1;
         const double simulated = static_cast<double>(run.frames) / o.fps;
         const double speed = simulated / (run.wall_ms / 1000.0);
         speeds.push_back(speed);
@@ -157,7 +166,9 @@ int bench_level(const AppOptions& given) {
 }
 
 const bool registered = [] {
-    register_benchmark("level", bench_level);
+    for (const Course& c : {Course{"level", "Gameplay", "Levels", "level"},
+                            Course{"stunt", "Stunt mod", "StuntLevels", "SelectedLevel"}})
+        register_benchmark(c.name, [c](const AppOptions& o) { return bench_levels(c, o); });
     return true;
 }();
 

@@ -305,9 +305,10 @@ void Pilot::drive(MotorbikeController& bike) {
     c.steer = yaw_most > 1e-3f ? std::clamp(yaw_wanted / yaw_most, -1.0f, 1.0f) : (alpha > 0.0f ? 1.0f : -1.0f);
 
     // ---- in the air: the pitch buttons hold the nose at the slope it will land on ----
+    const glm::vec3 fwd = rot * glm::vec3(0, 0, 1), right = rot * glm::vec3(1, 0, 0);
+    const float pitch = std::asin(std::clamp(fwd.y, -1.0f, 1.0f));  // nose up positive
+    pitch_ = glm::degrees(pitch);
     if (!bike.grounded) {
-        const glm::vec3 fwd = rot * glm::vec3(0, 0, 1), right = rot * glm::vec3(1, 0, 0);
-        const float pitch = std::asin(std::clamp(fwd.y, -1.0f, 1.0f));  // nose up positive
         const float pitch_rate = -glm::dot(body->angular_velocity(), right);
         const float landing = std::atan(sample_at(along_ + std::max(v, 0.0f) * 0.4f).slope);
         c.lean = std::clamp(2.0f * (pitch - landing) + 1.6f * pitch_rate, -1.0f, 1.0f);

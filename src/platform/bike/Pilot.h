@@ -36,6 +36,7 @@ public:
     float along() const { return along_; }          // metres along the route
     float offset() const { return offset_; }        // metres from the route's line (right positive)
     float target_speed() const { return target_kmh_; }  // km/h it aims at now
+    float pitch() const { return pitch_; }          // degrees the bike's nose is up, as it sees it
 
     void on_frame_begin() override;
     void on_scene_loaded() override;
@@ -87,7 +88,7 @@ private:
     std::vector<float> curvature_, speeds_;  // scratch for building the route, kept for its memory
     std::vector<Watched> watched_;
     std::size_t index_ = 0;
-    float along_ = 0.0f, offset_ = 0.0f, target_kmh_ = 0.0f;
+    float along_ = 0.0f, offset_ = 0.0f, target_kmh_ = 0.0f, pitch_ = 0.0f;
     float swerve_ = 0.0f;  // the sideways offset it rides at to pass a wreck
 };
 

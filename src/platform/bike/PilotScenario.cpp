@@ -1,5 +1,5 @@
 // Scenario commands and subjects of the pilot: `pilot on`, `pilot off`, and `pilot`,
-// `pilot.route`, `pilot.along`, `pilot.offset`, `pilot.target_speed` to read what it does.
+// `pilot.route`, `pilot.along`, `pilot.offset`, `pilot.pitch`, `pilot.target_speed` to read what it does.
 #include "platform/app/Scenario.h"
 #include "platform/bike/Pilot.h"
 
@@ -39,6 +39,10 @@ const bool registered = [] {
     ScenarioRunner::register_subject("pilot.offset", [](ScenarioContext& ctx, const Args& a) {
         no_arguments(a, "pilot.offset");
         return Value(pilot_of(ctx).offset());
+    });
+    ScenarioRunner::register_subject("pilot.pitch", [](ScenarioContext& ctx, const Args& a) {
+        no_arguments(a, "pilot.pitch");
+        return Value(pilot_of(ctx).pitch());
     });
     ScenarioRunner::register_subject("pilot.target_speed", [](ScenarioContext& ctx, const Args& a) {
         no_arguments(a, "pilot.target_speed");
