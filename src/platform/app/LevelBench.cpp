@@ -1,8 +1,8 @@
 // `trailfire bench level` and `trailfire bench stunt`: each level of the shooting scene ("Gameplay")
 // or of the stunt scene ("Stunt mod") played whole, headless, as fast as it goes, at the fixed frame
 // time, with the autoplay pilot riding: the opening, the ride and the ending, until a result panel
-// shows ("Canvas/Complete" or "Canvas/Fail") or `--frames` frames have run (default: five minutes
-// of play). `--scene` plays another scene. The levels are the children of the scene's level root
+// shows ("Canvas/Complete" or the stunt scene's "Canvas/Win", or "Canvas/Fail") or `--frames`
+// frames have run (default: five minutes of play). `--scene` plays another scene. The levels are the children of the scene's level root
 // ("Levels", "StuntLevels"), each started by writing its index to the level key ("level",
 // "SelectedLevel") before the load; a scene without that root is one level.
 //
@@ -72,6 +72,7 @@ bool play_level(App& app, const Course& course, const std::string& scene, int le
     run.load_ms = ms_since(t_load);
     if (Pilot* pilot = e.system<Pilot>()) pilot->set_on(true);
     const SceneObject* complete = e.find_object("Canvas/Complete");
+    const SceneObject* win = e.find_object("Canvas/Win");
     const SceneObject* fail = e.find_object("Canvas/Fail");
     run.ms.reserve(static_cast<std::size_t>(cap));
     const auto t_run = Clock::now();
@@ -95,8 +96,8 @@ bool play_level(App& app, const Course& course, const std::string& scene, int le
                 run.steady_worst = std::max(run.steady_worst, h.calls);
             }
         }
-        if (shown(complete) || shown(fail)) {
-            run.result = shown(complete) ? "complete" : "fail";
+        if (shown(complete) || shown(win) || shown(fail)) {
+            run.result = shown(fail) ? "fail" : "complete";
             ++run.frames;
             break;
         }
