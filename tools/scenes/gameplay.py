@@ -5,10 +5,17 @@ import random
 from . import terrain as T
 from .common import action, box_mesh, gc_cmd, instance, mesh, model, obj, r2, ref
 from .shooting_levels import LEVELS
+from .templates import MAP_LAYER
 from .ui import below_banner, canvas, full, image, label, rect
 from .widgets import button, panel
 
 PATH_STEP = 40.0  # metres between the waypoints of an enemy's path
+ROUTE_STEP = 10.0  # metres between the waypoints of the pilot's route
+ROUTE_END = 600.0  # past every finish, still on the level's ground
+# The mini-map: at the right below the top bar, clear of the HUD (x, y, width, height from the
+# bottom left), a 120 m tall view.
+MAP_VIEWPORT = [0.785, 0.44, 0.2, 0.32]
+MAP_HALF_HEIGHT = 60
 
 
 def heights_asset(i):
@@ -107,6 +114,10 @@ def level_root(i, spec):
                  position=[-T.TERRAIN_SIZE / 2, 0, -T.TERRAIN_SIZE / 2])],
             position=[0, 0, T.TERRAIN_CENTRE_Z], tag="Street"),
         obj("Road", [mesh("ribbon", "materials/road", points=T.road_points(bend, seed), width=12)], tag="Street"),
+        obj("MapRoad", [mesh("ribbon", "materials/map_road", points=T.road_points(bend, seed), width=10)], layer=MAP_LAYER),
+        # The autoplay pilot rides the road's middle line, from the rider's spawn to past the finish.
+        obj("PilotRoute", [{"type": "WaypointPath", "points": [T.on_road(ROUTE_STEP * k, 0, bend, seed)
+                                                               for k in range(int(ROUTE_END / ROUTE_STEP) + 1)]}]),
     ] + _markers(spec) + [
         obj("Spawns", children=spawns),
         obj("Paths", children=paths),
@@ -192,16 +203,21 @@ def gameplay():
     objects = [
         controller(),
         obj("Sun", [{"type": "Light", "kind": 0, "intensity": 1.1}], rotation=[50, -30, 0]),
-        obj("Main Camera", [{"type": "Camera", "fov": 60, "far": 900, "depth": 0},
+        obj("Main Camera", [{"type": "Camera", "fov": 60, "far": 900, "depth": 0, "culling_mask": ~(1 << MAP_LAYER)},
                             {"type": "BikeCamera", "target": ref("Player"), "distance": 7.5, "height": 3.0, "angle": 13}],
             position=[0, 3.0, -7.0], rotation=[12, 0, 0]),
         # Stands in for the mission manager's opening until it exists: the HUD comes up after 3 s.
         obj("Opening", [{"type": "TimedActions", "delay": 3.0,
                          "actions": [action("Canvas/HUD", "show", None, "ObjectToggle")]}]),
-        obj("MapCamera", [{"type": "Camera", "orthographic": True, "ortho_size": 60, "depth": -1}], position=[0, 120, 60],
+        obj("MapCamera", [{"type": "Camera", "orthographic": True, "ortho_size": MAP_HALF_HEIGHT, "depth": 1,
+                           "viewport": MAP_VIEWPORT, "culling_mask": 1 << MAP_LAYER, "clear_to_sky": False,
+                           "clear_colour": "#243228"},
+                          {"type": "MapView", "target": ref("Player"), "height": 100}], position=[0, 100, 0],
             rotation=[90, 0, 0]),
         # The rider comes before the levels, so the first bike controller in the scene is the rider's.
-        instance("bike", "Player", position=[0, 0, 0]),
+        instance("bike", "Player", position=[0, 0, 0],
+                 children=[obj("MapIcon", [box_mesh([8, 0.1, 8], "materials/map_rider")], position=[0, 8, 0],
+                               layer=MAP_LAYER)]),
         # The rider's bullets wait beside the bike, in the world (see templates.bullet_pool).
         obj("PlayerBullets", children=[instance("bullet_pool", "Left"), instance("bullet_pool", "Right")]),
         obj("Levels", children=[level_root(i, s) for i, s in enumerate(LEVELS)]),

@@ -18,6 +18,9 @@ ENEMY_POOL = 4  # bullets per enemy vehicle
 DETECTOR_LAYER = 9
 MARKER_LAYER = 10
 ENEMY_BULLET_LAYER = 11
+# Drawn only by the mini-map's camera (its culling mask), never by the scene's: the vehicles' map
+# icons and the level's map road. Nothing on it collides.
+MAP_LAYER = 12
 
 
 def _wheel(name, z, radius=0.38, x=0.0):
@@ -156,7 +159,7 @@ def enemy_car():
         _enemy_guns(1.2, 0.4),
         obj("Dust", [{"type": "ParticleEmitter", "preset": "dust", "box": [1, 0.1, 0.3]}], position=[0, 0.1, -2.2]),
         _shadow("car"),
-        obj("MapIcon", [box_mesh([3, 0.1, 3], "materials/map_enemy")], position=[0, 6, 0]),
+        obj("MapIcon", [box_mesh([8, 0.1, 8], "materials/map_enemy")], position=[0, 6, 0], layer=MAP_LAYER),
     ], tag="enemy")
     return obj("EnemyCar", [{"type": "PathFollower", "speed": 14, "face_along": True, "enabled": False}],
                _enemy_parts(body))
@@ -179,7 +182,7 @@ def enemy_bike():
         obj("RiderRig", [{"type": "RiderAnimation", "bike_controller": ref("BikeEnemy", "MotorbikeController"),
                           "rider": ref("BikeEnemy/Rider")}]),
         _enemy_guns(1.05, 0.8),
-        obj("MapIcon", [box_mesh([2, 0.1, 2], "materials/map_enemy")], position=[0, 6, 0]),
+        obj("MapIcon", [box_mesh([6, 0.1, 6], "materials/map_enemy")], position=[0, 6, 0], layer=MAP_LAYER),
     ], tag="enemy")
     return obj("EnemyBike", [{"type": "PathFollower", "speed": 16, "face_along": True, "enabled": False}],
                _enemy_parts(body))

@@ -84,8 +84,9 @@ void MotorbikeController::detach() {
 }
 
 void MotorbikeController::read_keys() {
-    // Keyboard and gamepad come through the one control mapping the game uses everywhere.
-    BikeControls c = bike_input().read(engine().input);
+    // Keyboard, gamepad and the values pushed by the pilot come through the one control mapping
+    // the game uses everywhere.
+    BikeControls c = bike_input().controls();
     if (controlMode == 2) {
         // Touch control takes the on-screen buttons, and the keyboard and gamepad still work, so
         // a bike in touch mode can be ridden from a desktop; a held button wins over the keys.

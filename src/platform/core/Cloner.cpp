@@ -47,6 +47,7 @@ void Cloner::remap_tree(SceneObject& o, const RefRemap& map) {
 }
 
 std::unique_ptr<SceneObject> Cloner::clone(const SceneObject& original) {
+    ++copies_;
     RefRemap map;
     auto copy = copy_tree(original, map);
     remap_tree(*copy, map);
