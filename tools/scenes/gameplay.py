@@ -255,7 +255,8 @@ def _tally():
 def _pitch_button(name, caption, direction, y):
     """Held in the air, turns the bike about its lateral axis (the rider's pitch control)."""
     rotate = lambda v: [action("Player", "Rotate", v, "CarRotate")]
-    return obj(name, [rect((1, 1), (1, 1), (240, 100), (-30, y), (1, 1)), image("#ffffff50"),
+    # Dark, so that they read on snow as well as on sand.
+    return obj(name, [rect((1, 1), (1, 1), (260, 100), (-30, y), (1, 1)), image("#000000a0"),
                       {"type": "PointerEvents", "on_down": rotate(direction), "on_up": rotate(0)}],
                [label("Label", caption, full(), 30, "#ffffff", bold=True)])
 
@@ -286,8 +287,8 @@ def hud():
             label("Total", "0", rect((0, 0), (0, 1), (60, 0), (345, 0), (0, 0.5)), 48, "#ffffff", "left", True)]),
         obj("Tally", [rect((0, 0), (0, 0), (300, 176), (30, 262), (0, 0)), image("#00000060")],
             _tally()),
-        _pitch_button("NoseUp", "NOSE UP", -1, -150),
-        _pitch_button("NoseDown", "NOSE DOWN", 1, -30),
+        _pitch_button("NoseUp", "NOSE UP", -1, -250),
+        _pitch_button("NoseDown", "NOSE DOWN", 1, -130),
         button("PauseButton", "II", rect((1, 0), (1, 0), (100, 90), (-20, 10), (1, 0)), gc_cmd("pause"), "#ffffffd0"),
         label("Hint", "Arrow keys or WASD to ride - the guns fire by themselves",
               rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), 32, "#ffffffc0"),

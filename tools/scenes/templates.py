@@ -171,8 +171,8 @@ def _enemy_parts(body):
     muzzle = ref(f"{body['name']}/Guns/Muzzle")
     return [
         body,
-        # High above the vehicle: the map camera looks down on it, the riding cameras pass under it.
-        obj("MapIcon", [box_mesh([3, 0.1, 3], "materials/map_enemy")], position=[0, 40, 0]),
+        # Far above the vehicle, just under the map camera (120 m): out of the riding cameras' view.
+        obj("MapIcon", [box_mesh([3, 0.1, 3], "materials/map_enemy")], position=[0, 100, 0]),
         obj("PlayerDetector", [{"type": "SphereCollider", "is_trigger": True, "radius": 30},
                                {"type": "Player_detecter", "leftBulletPosition": muzzle,
                                 "rightBulletPosition": muzzle}]),
@@ -217,9 +217,10 @@ def enemy_car():
     body = obj("Body", [
         {"type": "RigidBody", "mass": 1500, "is_kinematic": True},
         {"type": "BoxCollider", "size": [2.0, 1.1, 4.2], "center": [0, 0.85, 0]},
-        # The hit volume reaches well above and below the car: the rider's guns fire level, and the
-        # road climbs and dips between the two.
-        trigger_box([2.4, 4.6, 4.6], [0, 1.0, 0]),
+        # The hit volume reaches well above the car (the rider's guns fire level, and the road
+        # climbs and dips between the two) but stays off the ground, which would keep it in
+        # trigger calls at every step.
+        trigger_box([2.4, 3.3, 4.6], [0, 1.8, 0]),
         box_mesh([2.0, 0.8, 4.2], "materials/enemy_car"),
         _enemy_controller("Body", wheel=[ref(f"Body/Wheel {i}") for i in range(1, 5)], wheelPartical=ref("Body/Dust")),
     ], [
@@ -240,7 +241,8 @@ def enemy_bike():
     body = obj("BikeEnemy", [
         {"type": "RigidBody", "mass": 200, "is_kinematic": True},
         {"type": "BoxCollider", "size": [0.4, 1.2, 1.6], "center": [0, 0.8, 0]},
-        trigger_box([1.4, 4.6, 2.4], [0, 1.0, 0]),
+        trigger_box([1.4, 3.3, 2.4], [0, 1.8, 0]),  # as the car's
+
         # Touch control and switched off: the player's keys must not reach an enemy's bike.
         {"type": "MotorbikeController", "control_mode": 2, "enabled": False},
         _enemy_controller("BikeEnemy", bikeWheel=[ref("BikeEnemy/Front Wheel"), ref("BikeEnemy/Rear Wheel")],
@@ -269,7 +271,7 @@ def barrel():
     """An explosive barrel; the scene names the rider's target detector in its `Hardals`."""
     return obj("Barrel", [
         {"type": "CapsuleCollider", "radius": 0.45, "height": 1.3, "center": [0, 0.65, 0]},
-        trigger_box([1.4, 4.0, 1.4], [0, 0.9, 0]),  # tall, as the enemies' (see enemy_car)
+        trigger_box([1.4, 3.0, 1.4], [0, 1.65, 0]),  # tall and off the ground, as the enemies' (enemy_car)
         {"type": "Hardals", "healthBar": ref("HealthBar", "Image"), "explosion": ref("Explosion"),
          "barral": ref("Model"), "HB": ref("HealthBar")},
     ], [
@@ -285,7 +287,7 @@ def crate():
     """A coin crate; the scene names the rider's target detector in its `Coin`."""
     return obj("Crate", [
         {"type": "BoxCollider", "size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0]},
-        trigger_box([1.6, 4.0, 1.6], [0, 0.9, 0]),  # tall, as the enemies' (see enemy_car)
+        trigger_box([1.6, 3.0, 1.6], [0, 1.65, 0]),  # tall and off the ground, as the enemies' (enemy_car)
         {"type": "Coin", "explosion": ref("Explosion"), "create": ref("Model"), "glow": ref("Glow")},
     ], [
         obj("Model", [box_mesh([1.2, 1.2, 1.2], "materials/crate")], position=[0, 0.6, 0]),
