@@ -5,7 +5,7 @@ import random
 
 from . import templates as TPL
 from . import terrain as T
-from .common import action, box_mesh, gc_cmd, instance, mesh, obj, r2, ref
+from .common import action, box_mesh, gc_cmd, instance, mesh, model, obj, r2, ref
 from .shooting_levels import LEVELS
 from .ui import below_banner, canvas, full, image, label, rect, text
 from .widgets import button, panel
@@ -34,17 +34,19 @@ def _props(spec):
         kind = rnd.random()
         if kind < 0.45:
             h = rnd.uniform(3, 7)
-            props.append(obj(f"Tree {k}", [mesh("cylinder", "materials/trunk", radius=0.35, height=h)],
-                             [obj("Crown", [mesh("sphere", "materials/tree", radius=rnd.uniform(1.6, 2.6))],
-                                  position=[0, h / 2 + 1.2, 0])],
-                             position=[r2(x), r2(ground + h / 2), r2(z)]))
+            r = rnd.uniform(1.6, 2.6)
+            props.append(obj(f"Tree {k}", children=[
+                obj("Model", [model("tree_trunk", "materials/trunk")], scale=[1, r2(h), 1]),
+                obj("Crown", [model("tree_crown", "materials/tree")], position=[0, h / 2 + 1.2, 0], scale=[r, r, r])],
+                position=[r2(x), r2(ground + h / 2), r2(z)]))
         elif kind < 0.75:
             s = rnd.uniform(1.2, 4.0)
-            props.append(obj(f"Rock {k}", [box_mesh([s, s * 0.7, s * 1.2], "materials/rock")],
-                             position=[r2(x), r2(ground + s * 0.3), r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0]))
+            props.append(obj(f"Rock {k}", children=[
+                obj("Model", [model("rock", "materials/rock")], scale=[r2(s), r2(s * 0.7), r2(s * 1.2)])],
+                position=[r2(x), r2(ground + s * 0.3), r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0]))
         else:
             s = rnd.uniform(0.8, 1.6)
-            props.append(obj(f"Bush {k}", [mesh("sphere", "materials/bushes", radius=s)],
+            props.append(obj(f"Bush {k}", children=[obj("Model", [model("bush", "materials/bushes")], scale=[s, s, s])],
                              position=[r2(x), r2(ground + s * 0.5), r2(z)]))
     return props
 
