@@ -84,9 +84,19 @@ def level_button(i):
     n = i + 1
     x, y = 90 + (i % 5) * 250, 250 + (i // 5) * 330
     actions = [menu("Level_selection", i), menu("Reward_set", LEVEL_REWARDS[i]), menu("Set_level_name", f"Level {n}")]
+    entry = f"Canvas/LevelSelection/Levels/{n}"
     return instance("shooting_level_button", str(n), [rect((0, 0), (0, 0), (200, 200), (x, y), (0, 0)),
-                                              {"type": "Button", "interactable": i < 2, "on_click": actions}],
-                    [obj("Number", [{"type": "Text", "text": str(n)}]), obj("Lock", active=i >= 2)])
+                                                       {"type": "Button", "interactable": i < 2, "on_click": actions},
+                                                       {"type": "MyStarManager", "parent": ref(entry),
+                                                        "stars": [ref(f"{entry}/Stars/Star{k + 1}") for k in range(3)]}],
+                    [obj("Number", [{"type": "Text", "text": str(n)}]), obj("Lock", active=i >= 2), level_stars()])
+
+
+def level_stars():
+    """The entry's three stars along its bottom edge, hidden until the level's grade shows them."""
+    return obj("Stars", [rect((0, 1), (1, 1), (0, 44), (0, -8), (0.5, 1))], [
+        obj(f"Star{k + 1}", [rect((0.5, 0.5), (0.5, 0.5), (40, 40), (-50 + 50 * k, 0)), image("#ffd34d")], active=False)
+        for k in range(3)])
 
 
 def video_button(i):
