@@ -1,5 +1,4 @@
-"""The small scenes around the levels: loading, the stunt level list's placeholder, and the stunt
-scene's frame."""
+"""The stunt scene's frame, and the placeholder screen it is drawn on."""
 from . import stunt_levels
 from .common import action, gc_cmd, instance, obj, ref
 from .ui import canvas, full, image, label, rect
@@ -21,25 +20,6 @@ def placeholder(title, buttons, note="Coming soon"):
                                       {"type": "AudioManager", "clickSound": "sounds/click", "bikeUpgrade": "sounds/upgrade",
                                        "kickSound": "sounds/kick"}])
     return {"objects": [obj("Scenes", [{"type": "SceneSwitcher"}]), sounds, ui]}
-
-
-def loading():
-    ui = canvas([
-        obj("Background", [full(), image("#10161e")]),
-        label("Title", "TRAILFIRE", rect((0.5, 0.5), (0.5, 0.5), (1400, 200), (0, -60)), 150, "#f2a22c", bold=True),
-        label("Loading", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (800, 80), (0, 110)), 44, "#ffffffc0"),
-    ])
-    return {"objects": [
-        obj("AdsManager", [{"type": "AdsManagerWrapper"}]),
-        obj("Startup", [{"type": "TimedActions", "delay": 0, "actions": [action("AdsManager", "initialize", True, "AdsManagerWrapper")]},
-                        {"type": "SceneSwitcher", "auto_load": "Main Manue", "delay": 2.0}]),
-        ui,
-    ]}
-
-
-def stunt_selection():
-    return placeholder("Stunt levels", [("Play", "Play a stunt level", load("Stunt mod")),
-                                        ("Back", "Back to the menu", load("Main Manue"))])
 
 
 def stunt_level(i, spec):

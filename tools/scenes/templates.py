@@ -288,8 +288,34 @@ def result_panel():
 
 
 def level_button():
-    """A level of a list: named by its number counted from 1 ("1", "2", ...), with a lock and stars."""
-    # Slots: LevelSelection / Level_Unlock (the button), LevelShineScript (Shine).
+    """A level of a list, named by its number counted from 1 ("1", "2", ...). The lock display
+    finds its parts by place: the shine (0), the hover preview (1), the stars (2), the lock (3)
+    and the video badge (4); the number comes last so it reads over all of them. The preview,
+    the stars, the lock and the badge start hidden; the shine's alpha is the lock display's."""
+    # Slots: LevelLockUnlock and LevelLockedPreview (the button), the list's LevelShineScript and
+    # SelectedLevelManager (Shine and its Rotator).
+    return obj("1", [rect((0, 0), (0, 0), (200, 200), (0, 0), (0, 0)), image("#2c3e50"),
+                     {"type": "Button", "on_click": []}, {"type": "LevelLockUnlock"}, {"type": "LevelLockedPreview"}], [
+        obj("Shine", [rect((0, 0), (1, 1), (30, 30)), image("#f2a22c00", raycast_target=False),
+                      {"type": "Rotator", "angle": 2, "speed": 1, "rotateAngle": 45}], active=False),
+        # Above the button, over the row before it while the pointer rests here.
+        obj("Preview", [rect((0, 0), (1, 0), (20, 44), (0, -6), (0.5, 1)), image("#000000e0", raycast_target=False)],
+            [label("Text", "", full(), 28, "#ffffff", bold=True)], active=False),
+        label("Stars", "* * *", rect((0, 1), (1, 1), (0, 40), (0, -6), (0.5, 1)), 34, "#ffd34d", bold=True, active=False),
+        obj("Lock", [full(), image("#000000b8"), {"type": "Button", "on_click": []}],
+            [label("Text", "LOCKED", rect((0, 1), (1, 1), (0, 40), (0, -8), (0.5, 1)), 26, "#ffffffc0", bold=True)],
+            active=False),
+        obj("Video", [full(), image("#2f8f45e8"), {"type": "Button", "on_click": []}],
+            [label("Text", "WATCH\nVIDEO", rect((0, 1), (1, 1), (0, 70), (0, -6), (0.5, 1)), 24, "#ffffff", bold=True)],
+            active=False),
+        label("Number", "1", rect((0, 0), (1, 1), (0, -40), (0, -14)), 64, "#ffffff", bold=True),
+    ])
+
+
+def shooting_level_button():
+    """A level of the menu's shooting list, named by its number counted from 1: its number, the
+    lock mark the list clears on open levels (child 1) and a shine."""
+    # Slots: Level_Unlock (the button; Lock is the mark it recolours).
     return obj("1", [rect((0, 0), (0, 0), (200, 200), (0, 0), (0, 0)), image("#2c3e50"),
                      {"type": "Button", "on_click": []}], [
         label("Number", "1", full(), 72, "#ffd34d", bold=True),
@@ -303,5 +329,5 @@ TEMPLATES = {
     "enemy_car": enemy_car, "enemy_bike": enemy_bike, "barrel": barrel, "crate": crate,
     "coin_effect": coin_effect, "marker": marker, "zone": zone, "checkpoint": checkpoint, "rail": rail,
     "stunt_trigger": stunt_trigger, "button": button, "panel": panel, "result_panel": result_panel,
-    "level_button": level_button,
+    "level_button": level_button, "shooting_level_button": shooting_level_button,
 }
