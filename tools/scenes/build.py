@@ -1,5 +1,5 @@
-"""Everything the generator writes, in one place: the build list, scenes, templates, heights."""
-from . import gameplay, lists, main_menu, menus
+"""Everything the generator writes, in one place: the build list, scenes, templates, heights, models."""
+from . import gameplay, lists, main_menu, menus, models
 from .jsonout import write
 from .shooting_levels import LEVELS
 from .templates import TEMPLATES
@@ -22,7 +22,7 @@ SCENES = [
 
 
 # Every file in these folders under assets/ comes from the generator.
-GENERATED_FOLDERS = ["scenes", "templates", "heights"]
+GENERATED_FOLDERS = ["scenes", "templates", "heights", "meshes"]
 
 
 def outputs():
@@ -31,6 +31,7 @@ def outputs():
     out += [(f, make()) for _, f, make in SCENES if make]
     out += [(f"templates/{name}.json", make()) for name, make in sorted(TEMPLATES.items())]
     out += [(gameplay.heights_asset(i) + ".json", gameplay.heights_file(i, s)) for i, s in enumerate(LEVELS)]
+    out += models.outputs()
     return out
 
 

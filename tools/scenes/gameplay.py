@@ -3,7 +3,7 @@ weather, sounds, cameras and the interface."""
 import random
 
 from . import terrain as T
-from .common import action, box_mesh, gc_cmd, instance, mesh, obj, r2, ref
+from .common import action, box_mesh, gc_cmd, instance, mesh, model, obj, r2, ref
 from .shooting_levels import LEVELS
 from .templates import MARKER_LAYER
 from .ui import below_banner, canvas, full, image, label, rect
@@ -35,19 +35,23 @@ def _props(spec):
         kind = rnd.random()
         if kind < 0.45:
             h = rnd.uniform(3, 7)
-            props.append(obj(f"Tree {k}", [mesh("cylinder", "materials/trunk", radius=0.35, height=h),
-                                           {"type": "CapsuleCollider", "radius": 0.4, "height": r2(h), "direction": 1}],
-                             [obj("Crown", [mesh("sphere", "materials/tree", radius=rnd.uniform(1.6, 2.6))],
-                                  position=[0, h / 2 + 1.2, 0])],
+            r = rnd.uniform(1.6, 2.6)
+            props.append(obj(f"Tree {k}", [{"type": "CapsuleCollider", "radius": 0.4, "height": r2(h), "direction": 1}],
+                             [obj("Model", [model("tree_trunk", "materials/trunk")], scale=[1, r2(h), 1]),
+                              obj("Crown", [model("tree_crown", "materials/tree")], position=[0, h / 2 + 1.2, 0],
+                                  scale=[r, r, r])],
                              position=[r2(x), r2(y + h / 2), r2(z)]))
         elif kind < 0.75:
             s = rnd.uniform(1.2, 4.0)
             size = [r2(s), r2(s * 0.7), r2(s * 1.2)]
-            props.append(obj(f"Rock {k}", [box_mesh(size, "materials/rock"), {"type": "BoxCollider", "size": size}],
+            # A little inside the drawn stone, whose corners are rounded off.
+            solid = [r2(v * 0.9) for v in size]
+            props.append(obj(f"Rock {k}", [{"type": "BoxCollider", "size": solid}],
+                             [obj("Model", [model("rock", "materials/rock")], scale=size)],
                              position=[r2(x), r2(y + s * 0.3), r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0]))
         else:
             s = rnd.uniform(0.8, 1.6)
-            props.append(obj(f"Bush {k}", [mesh("sphere", "materials/bushes", radius=s)],
+            props.append(obj(f"Bush {k}", children=[obj("Model", [model("bush", "materials/bushes")], scale=[s, s, s])],
                              position=[r2(x), r2(y + s * 0.5), r2(z)]))
     return props
 

@@ -1,7 +1,7 @@
 """The menu scene "Main Manue": the main panel, the mode choice, the shooting-level list with its
 video offers, the garage with its turning bike, settings, shop, loading screen, exit question, the
 five offer pop-ups and the coin labels."""
-from .common import action, box_mesh, instance, mesh, obj, ref
+from .common import action, instance, model, obj, ref
 from .ui import SAFE_TOP, canvas, full, image, label, rect
 from .widgets import button, panel
 
@@ -220,22 +220,14 @@ def popups():
     ]
 
 
-def wheel(name, z, width):
-    """A tyre with a hub, in materials of their own: the shared bike materials carry the paint, which
-    on a tyre reads as stripes across a barrel rather than a wheel."""
-    return obj(name, [mesh("cylinder", "materials/garage_tyre", radius=0.38, height=width)], [
-        obj("Hub", [mesh("cylinder", "materials/garage_hub", radius=0.17, height=width + 0.04)])],
-        position=[0, 0.38, z], rotation=[0, 0, 90])
-
-
 def bike_model():
     return [
-        obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/bike_body")], position=[0, 0.75, 0]),
-        obj("Tank", [box_mesh([0.45, 0.3, 0.55], "materials/bike_body")], position=[0, 0.98, 0.25]),
-        obj("Seat", [box_mesh([0.32, 0.12, 0.6], "materials/bike_dark")], position=[0, 1.1, -0.3]),
-        obj("Bars", [box_mesh([0.9, 0.07, 0.07], "materials/bike_metal")], position=[0, 1.2, 0.55]),
-        obj("Fork", [box_mesh([0.1, 0.7, 0.1], "materials/bike_metal")], position=[0, 0.75, 0.62], rotation=[-20, 0, 0]),
-        wheel("Front Wheel", 0.75, 0.14), wheel("Rear Wheel", -0.72, 0.18),
+        obj("Frame", [model("bike_paint", "materials/bike_body")], position=[0, 0.75, 0]),
+        obj("Trim", [model("bike_trim", "materials/bike_dark")], position=[0, 0.75, 0]),
+        obj("Metal", [model("bike_metal", "materials/bike_metal")], position=[0, 0.75, 0]),
+        obj("Front Wheel", [model("wheel")], position=[0, 0.38, 0.75], rotation=[0, 0, 90]),
+        obj("Rear Wheel", [model("wheel")], position=[0, 0.38, -0.75], rotation=[0, 0, 90]),
+        obj("Shadow", [model("bike_shadow", "materials/shadow")], position=[0, 0.02, 0]),
     ]
 
 
@@ -252,7 +244,7 @@ def stage():
           "sadEmoji": ref("Canvas/BikeSelection/Info/SadEmoji", "Image"),
           "goldColor": "#ffd34d", "rotatespeed": 25}
     return obj("Stage", children=[
-        obj("Floor", [mesh("cylinder", "materials/stage_floor", radius=1.8, height=0.1)], position=[0, -0.05, 0]),
+        obj("Floor", [model("stage_floor", "materials/stage_floor")], position=[0, -0.05, 0]),
         obj("Bike", [bc], bike_model(), rotation=[0, 150, 0]),
     ], position=[1.6, 0, 0], active=False)
 
@@ -261,7 +253,7 @@ def showcase():
     """The bike that will be ridden, turning beside the main panel (which shows and hides it). It is
     painted through the shared materials, so it wears the chosen bike's paint."""
     return obj("Showcase", children=[
-        obj("Floor", [mesh("cylinder", "materials/stage_floor", radius=1.8, height=0.1)], position=[0, -0.05, 0]),
+        obj("Floor", [model("stage_floor", "materials/stage_floor")], position=[0, -0.05, 0]),
         obj("Bike", [{"type": "MoveRotate", "rotate_speed": [0, 20, 0]}], bike_model(), rotation=[0, 150, 0]),
     ], position=[1.6, 0, 0], active=False)
 
