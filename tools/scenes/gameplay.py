@@ -7,7 +7,7 @@ from . import templates as TPL
 from . import terrain as T
 from .common import action, box_mesh, gc_cmd, instance, mesh, model, obj, r2, ref
 from .shooting_levels import LEVELS
-from .templates import MAP_LAYER
+from .templates import MAP_LAYER, MARKER_LAYER
 from .ui import below_banner, canvas, full, image, label, rect, text
 from .widgets import button, panel
 
@@ -27,6 +27,8 @@ def heights_file(i, spec):
 
 
 def _props(spec):
+    """Trees, rocks and bushes beside the road, standing on the ground. Trunks and rocks are solid
+    (a bike that hits one falls); bushes give way."""
     bend, seed = spec["bend"], spec["seed"]
     grid = T.heights(spec["hills"], bend, seed, spec["rise"])
     rnd = random.Random(seed * 31)
@@ -35,25 +37,35 @@ def _props(spec):
         z = rnd.uniform(0, 580)
         side = rnd.choice([-1, 1])
         x = T.road_x(z, bend, seed) + side * rnd.uniform(10, 60)
-        ground = T.ground_height(grid, x, z)
+        y = T.ground_height(grid, x, z) - 0.2  # sunk a little, so no gap shows on a slope
         kind = rnd.random()
         if kind < 0.45:
             h = rnd.uniform(3, 7)
             r = rnd.uniform(1.6, 2.6)
-            props.append(obj(f"Tree {k}", children=[
-                obj("Model", [model("tree_trunk", "materials/trunk")], scale=[1, r2(h), 1]),
-                obj("Crown", [model("tree_crown", "materials/tree")], position=[0, h / 2 + 1.2, 0], scale=[r, r, r])],
-                position=[r2(x), r2(ground + h / 2), r2(z)]))
+            props.append(obj(f"Tree {k}", [{"type": "CapsuleCollider", "radius": 0.4, "height": r2(h), "direction": 1}],
+                             [obj("Model", [model("tree_trunk", "materials/trunk")], scale=[1, r2(h), 1]),
+                              obj("Crown", [model("tree_crown", "materials/tree")], position=[0, h / 2 + 1.2, 0],
+                                  scale=[r, r, r])],
+                             position=[r2(x), r2(y + h / 2), r2(z)]))
         elif kind < 0.75:
             s = rnd.uniform(1.2, 4.0)
-            props.append(obj(f"Rock {k}", children=[
-                obj("Model", [model("rock", "materials/rock")], scale=[r2(s), r2(s * 0.7), r2(s * 1.2)])],
-                position=[r2(x), r2(ground + s * 0.3), r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0]))
+            size = [r2(s), r2(s * 0.7), r2(s * 1.2)]
+            # A little inside the drawn stone, whose corners are rounded off.
+            solid = [r2(v * 0.9) for v in size]
+            props.append(obj(f"Rock {k}", [{"type": "BoxCollider", "size": solid}],
+                             [obj("Model", [model("rock", "materials/rock")], scale=size)],
+                             position=[r2(x), r2(y + s * 0.3), r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0]))
         else:
             s = rnd.uniform(0.8, 1.6)
             props.append(obj(f"Bush {k}", children=[obj("Model", [model("bush", "materials/bushes")], scale=[s, s, s])],
-                             position=[r2(x), r2(ground + s * 0.5), r2(z)]))
+                             position=[r2(x), r2(y + s * 0.5), r2(z)]))
     return props
+
+
+def _bounds():
+    """Walls on the ridge round the ground: what a player sees as the level's edge holds the bike."""
+    return [obj(f"Wall {k + 1}", [{"type": "BoxCollider", "size": size}], position=centre)
+            for k, (centre, size) in enumerate(T.bounds())]
 
 
 DETECTOR = ref("Player/EnemyDetector", "Enemy_detecter")
@@ -246,6 +258,7 @@ def level_root(i, spec):
                                for k, (z, off) in enumerate(spec["zones"])]),
     ] + _opening_camera(root, spec) + [
         obj("Props", children=_props(spec)),
+        obj("Bounds", children=_bounds()),
     ]
     return obj(f"Level {i + 1}", _mission(root, i, spec, cars), kids, active=False)
 
@@ -299,8 +312,9 @@ def hud():
         _pitch_button("NoseUp", "NOSE UP", -1, -250),
         _pitch_button("NoseDown", "NOSE DOWN", 1, -130),
         button("PauseButton", "II", rect((1, 0), (1, 0), (100, 90), (-20, 10), (1, 0)), gc_cmd("pause"), "#ffffffd0"),
-        label("Hint", "Arrow keys or WASD to ride - the guns fire by themselves",
-              rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), 32, "#ffffffc0"),
+        # On a backing, so the line reads over snow and sky alike.
+        obj("Hint", [rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), image("#000000b0", raycast_target=False)], [
+            label("Line", "Arrow keys or WASD to ride - the guns fire by themselves", full(), 32, "#ffffff")]),
     ], active=True)
     h["components"] += [{"type": "ObjectToggle"}, {"type": "KeyBinding", "key": "escape", "actions": gc_cmd("pause")}]
     return h
@@ -350,11 +364,26 @@ def _complete_panel(levels):
     return p
 
 
+def _shows_sound(settings):
+    """The sound toggle's caption says which way it is set ("sound" 1 is muted)."""
+    box = settings["children"][0]
+    toggle = next(b for b in box["children"] if b.get("name") == "SoundToggle")
+    toggle["children"][0]["components"].append({"type": "PreferenceLabel", "key": "sound", "value": 1,
+                                                "when_equal": "Sound: off", "otherwise": "Sound: on"})
+    return settings
+
+
 def interface():
     levels = "level_Selction_panel_Simple_mode"
+    # Settings opens in the pause panel's place, one panel at a time, and closing it brings the
+    # pause panel back.
+    show_pause, hide_pause = (action("Canvas/Pause", op, None, "ObjectToggle") for op in ("show", "hide"))
+    close_settings = gc_cmd("closesetting") + [show_pause]
     pause = panel("Pause", "Paused", [("Resume", "Resume", gc_cmd("resume")), ("Retry", "Retry", gc_cmd("retry")),
-                                      ("Settings", "Settings", gc_cmd("setting")), ("Home", "Home", gc_cmd("home"))],
-                  components=[{"type": "KeyBinding", "key": "escape", "actions": gc_cmd("resume")}])
+                                      ("Settings", "Settings", gc_cmd("setting") + [hide_pause]),
+                                      ("Home", "Home", gc_cmd("home"))],
+                  components=[{"type": "KeyBinding", "key": "escape", "priority": 1, "actions": gc_cmd("resume")},
+                              {"type": "ObjectToggle"}])
     return canvas([
         hud(),
         # Bottom left: clear of the top banner, of the HUD and of the panels' boxes.
@@ -371,9 +400,11 @@ def interface():
         _popup("CoinPopup", "+ coins", 120),
         _popup("CratePopup", "crate +", 220),
         pause,
-        panel("Settings", "Settings", [("SoundToggle", "Sound on / off",
+        _shows_sound(panel("Settings", "Settings", [("SoundToggle", "Sound on / off",
                                         [action("GameController", "Sound", None, "Game_controller")]),
-                                       ("Close", "Close", gc_cmd("closesetting"))]),
+                                       ("Close", "Close", close_settings)],
+              # Escape closes the topmost panel first: settings, then the pause panel under it.
+              components=[{"type": "KeyBinding", "key": "escape", "priority": 2, "actions": close_settings}])),
         _complete_panel(levels),
         panel("Fail", "Level Failed", [("Retry", "Try again", gc_cmd("retry")), ("Levels", "Level selection", gc_cmd(levels)),
                                        ("Home", "Home", gc_cmd("home"))],
@@ -443,6 +474,14 @@ def gameplay():
         # The rider's bullets wait beside the bike, in the world (see templates.bullet_pool).
         obj("PlayerBullets", children=[instance("bullet_pool", "Left"), instance("bullet_pool", "Right")]),
         obj("Levels", children=[level_root(i, s) for i, s in enumerate(LEVELS)]),
+        # Under every level: a bike that ever gets below the ground ends the level as a failure zone does.
+        obj("FallZone", [{"type": "BoxCollider", "is_trigger": True, "size": [2000, 20, 2000]},
+                         {"type": "fail_Scipt", "panel_fail": ref("Canvas/Fail"), "gameplay": ref("Canvas/HUD")}],
+            position=[0, -40, T.TERRAIN_CENTRE_Z], layer=MARKER_LAYER),
+        # Under every level: a bike that ever gets below the ground ends the level as a failure zone does.
+        obj("FallZone", [{"type": "BoxCollider", "is_trigger": True, "size": [2000, 20, 2000]},
+                         {"type": "fail_Scipt", "panel_fail": ref("Canvas/Fail"), "gameplay": ref("Canvas/HUD")}],
+            position=[0, -40, T.TERRAIN_CENTRE_Z], layer=MARKER_LAYER),
         obj("Weather", children=[
             obj("Snow", [{"type": "ParticleEmitter", "preset": "snow", "box": [40, 1, 60], "rate": 300}], position=[0, 18, 40],
                 active=False),

@@ -54,7 +54,9 @@ def coins(name, x_anchor, position):
 def main_panel():
     show = {"type": "EnableDisableOnEnableDisable", "objectsToEnable": [ref("Showcase")],
             "objectsToDisableOnDisable": [ref("Showcase")], "delay": 0}
-    return obj("MainPanel", [full(), show], [
+    # Escape (a phone's back button) on the main panel asks before leaving the game.
+    back = {"type": "KeyBinding", "key": "escape", "actions": cmd("exit")}
+    return obj("MainPanel", [full(), show, back], [
         obj("Band", [rect((0, 0), (0, 1), (720, 0), (0, 0), (0, 0)), image("#101820b0")]),
         label("Title", "TRAILFIRE", rect((0, SAFE_TOP), (0, SAFE_TOP), (900, 150), (80, 40), (0, 0)), 120, "#f2a22c",
               align="left", bold=True),
@@ -296,7 +298,8 @@ def main_menu():
         shop,
         obj("Loading", [full(), image("#10161e")], [label("Text", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (800, 100)),
                                                             64, "#ffffff")], active=False),
-        panel("Exit", "Leave the game?", [("Yes", "Yes", cmd("yes")), ("No", "No", cmd("no"))]),
+        panel("Exit", "Leave the game?", [("Yes", "Yes", cmd("yes")), ("No", "No", cmd("no"))],
+              components=[{"type": "KeyBinding", "key": "escape", "priority": 1, "actions": cmd("no")}]),
     ] + popups(), match=1)
     return {"objects": [
         obj(MENU, [mm, game_settings(), {"type": "SceneSwitcher"}]),

@@ -66,7 +66,8 @@ def bike():
         {"type": "RigidBody", "mass": 200, "center_of_mass": [0, 0.45, 0]},
         {"type": "BoxCollider", "size": [0.35, 0.5, 1.5], "center": [0, 0.75, 0]},
         {"type": "MotorbikeController", "motor_idle": ref("PlayerSounds", "AudioSource"),
-         "motor_high": ref("PlayerSounds/High", "AudioSource")},
+         "motor_high": ref("PlayerSounds/High", "AudioSource"),
+         "landing_sound": ref("PlayerSounds/Landing", "AudioSource"), "skid_sound": ref("PlayerSounds/Skid", "AudioSource")},
         # The shooting bike adds Player_controller and CarRotate (shooting_bike).
     ], [
         _wheel("Front Wheel", 0.75), _wheel("Rear Wheel", -0.75),
@@ -85,11 +86,14 @@ def bike():
         obj("PlayerRain", [{"type": "ParticleEmitter", "preset": "rain", "box": [6, 0.5, 6], "rate": 140}],
             position=[0, 7, 4], active=False),
         # The motor: the kit cross-fades the idle hum into the revving one under it, each at most
-        # as loud as written here. Under one object, so the game silences both with it.
+        # as loud as written here. Under one object, so the game silences them all with it.
         obj("PlayerSounds", [{"type": "AudioSource", "clip": "sounds/engine_idle", "loop": True, "volume": 0.4,
                               "play_on_activate": True}], [
             obj("High", [{"type": "AudioSource", "clip": "sounds/engine_high", "loop": True, "volume": 0.55,
-                          "play_on_activate": True}])]),
+                          "play_on_activate": True}]),
+            # The tyres: a thump on landing or a fall, a scrub while they slide (the kit plays both).
+            obj("Landing", [{"type": "AudioSource", "clip": "sounds/landing", "volume": 0.8}]),
+            obj("Skid", [{"type": "AudioSource", "clip": "sounds/skid", "loop": True, "volume": 0.45}])]),
     ], tag="Player")
 
 
@@ -381,11 +385,12 @@ def button():
 
 def panel():
     """A framed panel: a backdrop, and a box at the left under the top banner, clear of the corner
-    rectangle; instances set the box's height and title and add their buttons to Box."""
+    rectangle; instances set the box's height and title and add their buttons to Box. The box is
+    all but opaque, so nothing behind it shows through its text."""
     return obj("Panel", [full()], [
         obj("Backdrop", [full(), image("#00000080")]),
         obj("Box", [rect((0, 0.5 + SAFE_TOP / 2), (0, 0.5 + SAFE_TOP / 2), (760, 400), (PANEL_LEFT, 0), (0, 0.5)),
-                    image("#101820d8")],
+                    image("#101820f4")],
             [label("Title", "", rect((0, 0), (1, 0), (0, 120), (0, 0), (0.5, 0)), 64, "#ffd34d", bold=True)]),
     ], active=False)
 

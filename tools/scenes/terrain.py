@@ -13,6 +13,11 @@ TERRAIN_SIZE = 700.0
 TERRAIN_CENTRE_Z = 280.0
 GRID = 41
 CELL = TERRAIN_SIZE / (GRID - 1)
+# The ground keeps to the road's height this far from its middle line: half the road and a whole
+# cell's diagonal, so no triangle that reaches the road rises above it.
+VALLEY = 6.0 + CELL * 1.45
+RIM = 35.0         # the band at the edge of the ground that rises to a ridge
+RIM_HEIGHT = 30.0  # how high the ridge stands: the level's edge, read from anywhere
 
 
 def road_x(z, bend, seed):
@@ -86,8 +91,10 @@ def heights(hills, bend, seed, rise=0.0):
             d = abs(x - road_x(z, bend, seed))
             # The road runs in a flat valley, wider than one grid cell on each side, so that no
             # cell between two grid points lifts the ground over the road.
-            flat = min(1.0, max(0.0, (d - 26.0) / 40.0))
-            row.append(round(floor + h * flat * flat, 2))
+            flat = min(1.0, max(0.0, (d - VALLEY) / 40.0))
+            edge = min(col, row_edge(r), GRID - 1 - col) * CELL
+            rim = max(0.0, (RIM - edge) / RIM)
+            row.append(round(floor + h * flat * flat + RIM_HEIGHT * rim * rim, 2))
         rows.append(row)
     return rows
 
@@ -103,3 +110,18 @@ def ground_height(grid, x, z):
     near = row0[c0] * (1 - u) + row0[c0 + 1] * u
     far = row1[c0] * (1 - u) + row1[c0 + 1] * u
     return near * (1 - v) + far * v
+
+
+def row_edge(r):
+    return min(r, GRID - 1 - r)
+
+
+def bounds():
+    """The level's walls: (centre, size) of four boxes standing on the ridge at the ground's edge,
+    so a bike that climbs it stops there instead of riding off the world."""
+    inset, tall, thick = 8.0, 80.0, 4.0
+    half = TERRAIN_SIZE / 2 - inset
+    span = TERRAIN_SIZE
+    z0 = TERRAIN_CENTRE_Z
+    return [([-half, tall / 2, z0], [thick, tall, span]), ([half, tall / 2, z0], [thick, tall, span]),
+            ([0, tall / 2, z0 - half], [span, tall, thick]), ([0, tall / 2, z0 + half], [span, tall, thick])]
