@@ -1,5 +1,5 @@
 """Everything the generator writes, in one place: the build list, scenes, templates, heights."""
-from . import gameplay, main_menu, menus
+from . import gameplay, main_menu, menus, stunt_mod
 from .jsonout import write
 from .shooting_levels import LEVELS
 from .templates import TEMPLATES
@@ -9,7 +9,7 @@ SCENES = [
     ("Loading", "scenes/loading.json", menus.loading),
     ("Main Manue", "scenes/main_menu.json", main_menu.main_menu),
     ("Gameplay", "scenes/gameplay.json", gameplay.gameplay),
-    ("Stunt mod", "scenes/stunt_mod.json", menus.stunt_mod),
+    ("Stunt mod", "scenes/stunt_mod.json", stunt_mod.stunt_mod),
     ("LevelSelection_StuntMode", "scenes/level_selection_stunt.json", menus.stunt_selection),
 ]
 

@@ -19,6 +19,23 @@ def heights_file(i, spec):
     return {"columns": T.GRID, "rows": T.GRID, "heights": T.heights(spec["hills"], spec["bend"], spec["seed"])}
 
 
+def prop(k, rnd, x, z):
+    """A tree, rock or bush at (x, z), on the level look's shared materials."""
+    kind = rnd.random()
+    if kind < 0.45:
+        h = rnd.uniform(3, 7)
+        return obj(f"Tree {k}", [mesh("cylinder", "materials/trunk", radius=0.35, height=h)],
+                   [obj("Crown", [mesh("sphere", "materials/tree", radius=rnd.uniform(1.6, 2.6))],
+                        position=[0, h / 2 + 1.2, 0])],
+                   position=[r2(x), h / 2, r2(z)])
+    if kind < 0.75:
+        s = rnd.uniform(1.2, 4.0)
+        return obj(f"Rock {k}", [box_mesh([s, s * 0.7, s * 1.2], "materials/rock")],
+                   position=[r2(x), s * 0.3, r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0])
+    s = rnd.uniform(0.8, 1.6)
+    return obj(f"Bush {k}", [mesh("sphere", "materials/bushes", radius=s)], position=[r2(x), s * 0.5, r2(z)])
+
+
 def _props(spec):
     bend, seed = spec["bend"], spec["seed"]
     rnd = random.Random(seed * 31)
@@ -27,21 +44,7 @@ def _props(spec):
         z = rnd.uniform(0, 580)
         side = rnd.choice([-1, 1])
         x = T.road_x(z, bend, seed) + side * rnd.uniform(10, 60)
-        kind = rnd.random()
-        if kind < 0.45:
-            h = rnd.uniform(3, 7)
-            props.append(obj(f"Tree {k}", [mesh("cylinder", "materials/trunk", radius=0.35, height=h)],
-                             [obj("Crown", [mesh("sphere", "materials/tree", radius=rnd.uniform(1.6, 2.6))],
-                                  position=[0, h / 2 + 1.2, 0])],
-                             position=[r2(x), h / 2, r2(z)]))
-        elif kind < 0.75:
-            s = rnd.uniform(1.2, 4.0)
-            props.append(obj(f"Rock {k}", [box_mesh([s, s * 0.7, s * 1.2], "materials/rock")],
-                             position=[r2(x), s * 0.3, r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0]))
-        else:
-            s = rnd.uniform(0.8, 1.6)
-            props.append(obj(f"Bush {k}", [mesh("sphere", "materials/bushes", radius=s)],
-                             position=[r2(x), s * 0.5, r2(z)]))
+        props.append(prop(k, rnd, x, z))
     return props
 
 
@@ -119,21 +122,41 @@ def level_root(i, spec):
     return obj(f"Level {i + 1}", children=kids, active=False)
 
 
+def top_bar():
+    """The riding HUD's top row: the elapsed time and the coin total."""
+    return obj("TopBar", [rect((0, 0), (1, 0), (0, 110), (0, 0), (0.5, 0)), image("#0000005a")], [
+        label("Timer", "0:0.00", rect((0.5, 0), (0.5, 0), (360, 100), (0, 5), (0.5, 0)), 56, "#ffffff", bold=True),
+        obj("Coins", [rect((1, 0), (1, 0), (330, 90), (-150, 10), (1, 0)), image("#00000000")], [
+            obj("Icon", [rect((0, 0.5), (0, 0.5), (64, 64), (40, 0)), image("#ffd34d")]),
+            label("TotalCoins", "0", rect((0, 0), (1, 1), (-90, 0), (45, 0)), 48, "#ffd34d", "left", True),
+        ]),
+    ])
+
+
 def hud():
     h = obj("HUD", [below_banner()], [
-        obj("TopBar", [rect((0, 0), (1, 0), (0, 110), (0, 0), (0.5, 0)), image("#0000005a")], [
-            label("Timer", "0:0.00", rect((0.5, 0), (0.5, 0), (360, 100), (0, 5), (0.5, 0)), 56, "#ffffff", bold=True),
-            obj("Coins", [rect((1, 0), (1, 0), (330, 90), (-150, 10), (1, 0)), image("#00000000")], [
-                obj("Icon", [rect((0, 0.5), (0, 0.5), (64, 64), (40, 0)), image("#ffd34d")]),
-                label("TotalCoins", "0", rect((0, 0), (1, 1), (-90, 0), (45, 0)), 48, "#ffd34d", "left", True),
-            ]),
-        ]),
+        top_bar(),
         button("PauseButton", "II", rect((1, 0), (1, 0), (100, 90), (-20, 10), (1, 0)), gc_cmd("pause"), "#ffffffd0"),
         label("Hint", "Arrow keys or WASD to ride - the guns fire by themselves",
               rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), 32, "#ffffffc0"),
     ], active=True)
     h["components"] += [{"type": "ObjectToggle"}, {"type": "KeyBinding", "key": "escape", "actions": gc_cmd("pause")}]
     return h
+
+
+def environment():
+    """The level looks' fields of the controller (both level scenes dress the same way)."""
+    env = {"snowEffect": ref("Weather/Snow"), "playerSnow": ref("Player/PlayerSnow"),
+           "rainVfx": ref("Weather/Rain"), "playerRainVfx": ref("Player/PlayerRain"),
+           "rockMaterial": "materials/rock", "treeMaterial": "materials/tree",
+           "bushesMaterial": "materials/bushes", "groundMaterial": "materials/ground",
+           "fogColor1": "#d9c49aff", "fogColor2": "#b07a6cff", "fogColor3": "#7d858eff", "fogColor4": "#e4ecf4ff",
+           "skyBox1": "materials/sky_desert", "skyBox2": "materials/sky_dusk",
+           "skyBox3": "materials/sky_rain", "skyBox4": "materials/sky_snow"}
+    for m, prefix in (("roc", "rock"), ("tree", "tree"), ("bushes", "bushes"), ("ground", "ground")):
+        for n in (1, 2, 3):
+            env[f"{m}Texture{n}"] = f"textures/{prefix}_{n}"
+    return env
 
 
 def controller():
@@ -147,17 +170,8 @@ def controller():
           "currentLevelBox": ref("Canvas/LevelBox"), "Player": ref("Player"), "playerSounds": ref("Player/PlayerSounds"),
           "timertext": ref("Canvas/HUD/TopBar/Timer", "Text"), "TotalCoins": ref("Canvas/HUD/TopBar/Coins/TotalCoins", "Text"),
           "CurrentLevelText": ref("Canvas/LevelBox/CurrentLevelText", "Text"),
-          "clickEffect": ref("Audio/Click", "AudioSource"), "CoinManagerAudioSource": ref("Audio/Coins", "AudioSource"),
-          "snowEffect": ref("Weather/Snow"), "playerSnow": ref("Player/PlayerSnow"),
-          "rainVfx": ref("Weather/Rain"), "playerRainVfx": ref("Player/PlayerRain"),
-          "rockMaterial": "materials/rock", "treeMaterial": "materials/tree",
-          "bushesMaterial": "materials/bushes", "groundMaterial": "materials/ground",
-          "fogColor1": "#d9c49aff", "fogColor2": "#b07a6cff", "fogColor3": "#7d858eff", "fogColor4": "#e4ecf4ff",
-          "skyBox1": "materials/sky_desert", "skyBox2": "materials/sky_dusk",
-          "skyBox3": "materials/sky_rain", "skyBox4": "materials/sky_snow"}
-    for m, prefix in (("roc", "rock"), ("tree", "tree"), ("bushes", "bushes"), ("ground", "ground")):
-        for n in (1, 2, 3):
-            gc[f"{m}Texture{n}"] = f"textures/{prefix}_{n}"
+          "clickEffect": ref("Audio/Click", "AudioSource"), "CoinManagerAudioSource": ref("Audio/Coins", "AudioSource")}
+    gc.update(environment())
     return obj("GameController", [gc])
 
 

@@ -1,7 +1,5 @@
-"""The small scenes around the levels: loading, the stunt level list's placeholder, and the stunt
-scene's frame."""
-from . import stunt_levels
-from .common import action, gc_cmd, instance, obj, ref
+"""The small scenes around the levels: loading and the stunt level list's placeholder."""
+from .common import action, obj
 from .ui import canvas, full, image, label, rect
 from .widgets import button
 
@@ -40,26 +38,3 @@ def loading():
 def stunt_selection():
     return placeholder("Stunt levels", [("Play", "Play a stunt level", load("Stunt mod")),
                                         ("Back", "Back to the menu", load("Main Manue"))])
-
-
-def stunt_level(i, spec):
-    kids = [instance("checkpoint", f"Checkpoint {k + 1}", position=[x, 0, z]) for k, (z, x) in enumerate(spec["checkpoints"])]
-    kids += [instance("rail", f"Rail {k + 1}", position=[x, 0, z]) for k, (z, x) in enumerate(spec["rails"])]
-    kids += [instance("stunt_trigger", f"Stunt {k + 1}", position=[x, 0, z]) for k, (z, x, _flip) in enumerate(spec["stunts"])]
-    return obj(f"Stunt Level {i + 1}", children=kids, active=False)
-
-
-def stunt_mod():
-    # The stunt scene's frame: its controller with the level roots and the five tracks; the
-    # tracks' content comes with the stunt mode itself.
-    scene = placeholder("Stunt level", [("Back", "Back to the stunt levels", gc_cmd("next_Stunt_mode"))])
-    levels = [stunt_level(i, s) for i, s in enumerate(stunt_levels.LEVELS)]
-    tracks = [obj(f"Track {i + 1}", active=False) for i in range(stunt_levels.TRACKS)]
-    gc = {"type": "Game_controller",
-          "Levels": [ref(f"StuntLevels/Stunt Level {i + 1}") for i in range(len(levels))],
-          "leveels_track": [ref(f"Tracks/Track {i + 1}") for i in range(len(tracks))],
-          "clickEffect": ref("Audio/Click", "AudioSource")}
-    scene["objects"] += [obj("GameController", [gc]), obj("StuntLevels", children=levels), obj("Tracks", children=tracks),
-                         obj("Audio", children=[obj("Click", [{"type": "AudioSource", "clip": "sounds/click"}])]),
-                         obj("Main Camera", [{"type": "Camera"}], position=[0, 2, -6])]
-    return scene
