@@ -179,7 +179,7 @@ def interface():
                   components=[{"type": "KeyBinding", "key": "escape", "actions": gc_cmd("resume")}])
     return canvas([
         hud(),
-        obj("LevelBox", [rect((0, 1), (0, 1), (420, 96), (40, -24), (0, 1)), image("#202830e0")], [
+        obj("LevelBox", [rect((0, 1), (0, 1), (470, 96), (40, -24), (0, 1)), image("#202830e0")], [
             label("CurrentLevelText", "Stunt level", full(), 56, "#ffd34d", bold=True)], active=False),
         pause,
         panel("Settings", "Settings", [("SoundToggle", "Sound on / off",
