@@ -228,9 +228,10 @@ def zone():
 
 
 def checkpoint():
-    """A gate across the road; reached, it turns green, rises and spins."""
+    """A gate across the road; reached, it turns green, rises and spins. Its volume reaches past
+    the posts, so a bike a little off the road after a landing still counts."""
     return obj("Checkpoint", [
-        trigger_box([10, 6, 1.5], [0, 3, 0]),
+        trigger_box([18, 6, 1.5], [0, 3, 0]),
         {"type": "MoveRotate", "move_speed": [0, 1.5, 0], "rotate_speed": [0, 90, 0], "world_space": True, "enabled": False},
         {"type": "AudioSource", "clip": "sounds/checkpoint"},
         {"type": "CheckPointStuntMode", "CheckPointSound": ref(".", "AudioSource"), "CheckPointCollected": "materials/green"},
@@ -286,7 +287,7 @@ def finish():
     confetti = [obj(f"Confetti {k + 1}", [{"type": "ParticleEmitter", "preset": "confetti", "box": [2, 0.5, 2], "rate": 120}],
                     position=[(-7 if k % 2 == 0 else 7), 1 + k, 4 + 3 * (k // 2)], active=False) for k in range(6)]
     return obj("Finish", [
-        trigger_box([12, 6, 2], [0, 3, 0]),
+        trigger_box([24, 8, 2], [0, 4, 0]),
         {"type": "StuntModeCompleteTrigger", "cinematicCamraStart_for_victory": ref("VictoryCam")},
         {"type": "ConfietieTrigger", "Confetie": [ref("Effects/Confetti 1"), ref("Effects/Confetti 2")]},
     ], [
@@ -294,7 +295,7 @@ def finish():
         obj("Right Post", [box_mesh([0.5, 7, 0.5], "materials/finish")], position=[6, 3.5, 0]),
         obj("Banner", [box_mesh([12.5, 1.4, 0.2], "materials/finish")], position=[0, 7, 0]),
         obj("Line", [box_mesh([10, 0.05, 1.5], "materials/finish")], position=[0, 0.04, 0]),
-        obj("Fireworks", [trigger_box([12, 6, 2], [0, 3, 0]),
+        obj("Fireworks", [trigger_box([24, 8, 2], [0, 4, 0]),
                           {"type": "Fire_work", "fireWork1": ref("Effects/Rockets"),
                            "confiti": [ref(f"Effects/Confetti {k + 1}") for k in range(6)]}], position=[0, 0, -14]),
         obj("Effects", children=[obj("Rockets", [{"type": "ParticleEmitter", "preset": "fireworks", "box": [14, 1, 4]}],
