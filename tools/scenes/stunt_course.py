@@ -8,6 +8,7 @@ plain road, so a course is a list of pieces (see stunt_levels.py for the vocabul
 import math
 
 from .common import box_mesh, instance, obj, r2
+from .templates import MARKER_LAYER
 
 ROAD_WIDTH = 10.0
 RAIL_SPEED = 20.0  # m/s the path follower carries the bike along a rail
@@ -105,7 +106,7 @@ class Course:
             # The ramp camera pulls back while the bike climbs and flies off this ramp.
             kids.append(obj("CameraZone", [{"type": "BoxCollider", "is_trigger": True, "size": [r2(width + 4), 8, r2(slope_len + 6)],
                                             "center": [0, 4, 3]},
-                                            {"type": "camera_change_on_ramp"}]))
+                                            {"type": "camera_change_on_ramp"}], layer=MARKER_LAYER))
         self.pieces.append(instance(template, self._name(what), comps, kids,
                                     position=_v(self.at(centre_d, 0.0, centre_y)),
                                     rotation=[r2(-math.degrees(theta)), r2(self.h), 0]))

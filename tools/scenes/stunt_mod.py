@@ -7,6 +7,7 @@ from . import stunt_levels as S
 from .common import action, box_mesh, gc_cmd, instance, obj, r2, ref
 from .gameplay import environment, prop, top_bar
 from .stunt_course import Course, rail_points
+from .templates import TRACK_LAYER
 from .ui import below_banner, canvas, full, image, label, rect
 from .widgets import button, panel
 
@@ -161,8 +162,9 @@ def hud():
         button("Restart", "Start (T)", rect((0, 0), (0, 0), (330, 90), (30, 250), (0, 0)), respawn("AtStart"), "#ffffffd0"),
         _pitch("LeanForward", "Lean fwd", rect((1, 1), (1, 1), (220, 130), (-40, -190), (1, 1)), 1.0),
         _pitch("LeanBack", "Lean back", rect((1, 1), (1, 1), (220, 130), (-40, -40), (1, 1)), -1.0),
-        label("Hint", "Arrows or WASD ride - Shift / Ctrl lean in the air - take the ramps fast",
-              rect((0.5, 1), (0.5, 1), (1100, 60), (0, -30), (0.5, 1)), 32, "#ffffffc0"),
+        # Between the level box (bottom left) and the pitch buttons (bottom right).
+        label("Hint", "Arrows / WASD ride - Shift / Ctrl lean in the air - ramps want speed",
+              rect((0.5, 1), (0.5, 1), (900, 60), (120, -30), (0.5, 1)), 30, "#ffffffc0"),
     ], active=True)
     h["components"] += [{"type": "ObjectToggle"}, {"type": "StuntRespawnButtons"},
                         {"type": "KeyBinding", "key": "escape", "actions": gc_cmd("pause")},
@@ -225,7 +227,7 @@ def stunt_mod():
         # a hard landing never got its wheels back).
         obj("Ground", [{"type": "MeshRenderer", "mesh": {"shape": "plane", "size": [GROUND, GROUND]}, "material": "materials/ground"}],
             [obj("Collider", [{"type": "HeightFieldCollider", "columns": 2, "rows": 2, "cell_size": [GROUND, GROUND],
-                               "heights": [0, 0, 0, 0]}], position=[-GROUND / 2, 0, -GROUND / 2])],
+                               "heights": [0, 0, 0, 0]}], position=[-GROUND / 2, 0, -GROUND / 2], layer=TRACK_LAYER)],
             position=[0, 0, 500], tag="Street"),
         obj("StuntLevels", children=levels),
         obj("Tracks", children=tracks),

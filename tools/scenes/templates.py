@@ -18,6 +18,11 @@ ENEMY_POOL = 4  # bullets per enemy vehicle
 DETECTOR_LAYER = 9
 MARKER_LAYER = 10
 ENEMY_BULLET_LAYER = 11
+# The stunt courses' solid pieces and ground. Their trigger volumes (checkpoints, rails, flips,
+# ramp camera zones, the finish) are markers, and config.json keeps the two layers apart: the
+# engine would otherwise test every volume against the ramp or deck it stands on at every step,
+# the largest cost of a stunt level's frame.
+TRACK_LAYER = 12
 
 
 def _wheel(name, z, radius=0.38, material="materials/bike_dark", x=0.0):
@@ -239,7 +244,7 @@ def checkpoint():
         obj("Left Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[-5, 3, 0]),
         obj("Right Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[5, 3, 0]),
         obj("Banner", [box_mesh([10, 0.8, 0.1], "materials/checkpoint")], position=[0, 6, 0]),
-    ])
+    ], layer=MARKER_LAYER)
 
 
 def rail():
@@ -249,7 +254,8 @@ def rail():
     return obj("Rail", [{"type": "WaypointPath", "points": points},
                         mesh("ribbon", "materials/rail", points=points, width=1.6)], [
         obj("Entry", [trigger_box([10, 3, 2], [0, 1.5, 0]),
-                      {"type": "SplineTrigger", "Cam": ref("Camera"), "SpiralPath": ref(".", "WaypointPath")}]),
+                      {"type": "SplineTrigger", "Cam": ref("Camera"), "SpiralPath": ref(".", "WaypointPath")}],
+            layer=MARKER_LAYER),
         obj("Gate", [box_mesh([10.4, 0.5, 0.5], "materials/rail")], position=[0, 4, 0]),
         obj("Camera", [{"type": "Camera", "fov": 60, "far": 600, "depth": 5}], position=[-16, 9, 18], active=False),
     ])
@@ -258,26 +264,26 @@ def rail():
 def stunt_trigger():
     """A flip zone over a kicker's lip; instances give the flip and the bike."""
     return obj("StuntTrigger", [trigger_box([8, 4, 2], [0, 2, 0]), {"type": "StuntTrigger"}], [
-        obj("Sign", [box_mesh([8, 0.3, 0.3], "materials/stunt_sign")], position=[0, 4.2, 0])])
+        obj("Sign", [box_mesh([8, 0.3, 0.3], "materials/stunt_sign")], position=[0, 4.2, 0])], layer=MARKER_LAYER)
 
 
 def ramp():
     """A riding slab (ramp, landing, bridge deck): instances size its collider and mesh and tilt it.
     A kicker adds a child "CameraZone", a trigger box that pulls the bike camera back."""
     return obj("Ramp", [{"type": "BoxCollider", "size": [10, 0.6, 10]}, box_mesh([10, 0.6, 10], "materials/ramp")],
-               tag="Street")
+               tag="Street", layer=TRACK_LAYER)
 
 
 def deck():
     """A solid block standing on the ground: a platform, a table top, a ramp's support."""
     return obj("Deck", [{"type": "BoxCollider", "size": [10, 1, 10]}, box_mesh([10, 1, 10], "materials/ramp_side")],
-               tag="Street")
+               tag="Street", layer=TRACK_LAYER)
 
 
 def bridge():
     """A narrow plank; instances size and place it."""
     return obj("Bridge", [{"type": "BoxCollider", "size": [3, 0.4, 40]}, box_mesh([3, 0.4, 40], "materials/wood")],
-               tag="Street")
+               tag="Street", layer=TRACK_LAYER)
 
 
 def finish():
@@ -297,13 +303,14 @@ def finish():
         obj("Line", [box_mesh([10, 0.05, 1.5], "materials/finish")], position=[0, 0.04, 0]),
         obj("Fireworks", [trigger_box([24, 8, 2], [0, 4, 0]),
                           {"type": "Fire_work", "fireWork1": ref("Effects/Rockets"),
-                           "confiti": [ref(f"Effects/Confetti {k + 1}") for k in range(6)]}], position=[0, 0, -14]),
+                           "confiti": [ref(f"Effects/Confetti {k + 1}") for k in range(6)]}], position=[0, 0, -14],
+            layer=MARKER_LAYER),
         obj("Effects", children=[obj("Rockets", [{"type": "ParticleEmitter", "preset": "fireworks", "box": [14, 1, 4]}],
                                      position=[0, 10, 6], active=False)] + confetti),
         obj("VictoryCam", [{"type": "MoveRotate", "rotate_speed": [0, 24, 0]}], [
             obj("Camera", [{"type": "Camera", "fov": 55, "far": 600, "depth": 6}], position=[0, 3.2, 9], rotation=[12, 180, 0])],
             active=False),
-    ])
+    ], layer=MARKER_LAYER)
 
 
 def button():
