@@ -44,6 +44,11 @@ inline constexpr const char* InappOffer = "InappOffer";
 // Sound.
 inline constexpr const char* sound = "sound";
 inline constexpr const char* music = "music";
+// The settings panel's own choices: volumes in percent (missing reads 100), the window's flags.
+inline constexpr const char* musicVolume = "musicVolume";
+inline constexpr const char* effectsVolume = "effectsVolume";
+inline constexpr const char* fullscreen = "fullscreen";
+inline constexpr const char* vsync = "vsync";
 
 // First-visit highlights.
 inline constexpr const char* FFFF = "FFFF";

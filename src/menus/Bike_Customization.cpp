@@ -59,6 +59,8 @@ void Bike_Customization::on_first_frame() {
     chosen_ = owned(index) ? index : 0;
     paint(index);
     if (moneyText) moneyText->text = "0";
+    // The garage opens on the stored bike, so its label names that bike, not the scene's first.
+    show_name();
     log::debug("Bike_Customization: level {}", prefs().get_int(keys::level));
     garage_started_ = true;
 }
@@ -104,11 +106,15 @@ void Bike_Customization::on_frame() {
     if (moneyText) moneyText->colour = affordable ? goldColor : pure_red;
 }
 
+void Bike_Customization::show_name() {
+    if (CurrentnameText && index >= 0 && index < static_cast<int>(NamesText.size()))
+        CurrentnameText->text = NamesText[static_cast<std::size_t>(index)];
+}
+
 void Bike_Customization::show_bike() {
     paint(index);
     if (owned(index)) chosen_ = index;
-    if (CurrentnameText && index >= 0 && index < static_cast<int>(NamesText.size()))
-        CurrentnameText->text = NamesText[static_cast<std::size_t>(index)];
+    show_name();
     if (moneyText) moneyText->text = owned(index) ? "0" : std::to_string(static_cast<long long>(index) * price);
 }
 

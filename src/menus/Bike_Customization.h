@@ -56,6 +56,7 @@ public:
 private:
     void paint(int k);
     void show_bike();
+    void show_name();
     void show_usable();
 
     // The owned bike last on display: its paint goes back on the materials when the garage is

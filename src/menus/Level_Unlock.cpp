@@ -36,16 +36,20 @@ void Level_Unlock::show_video_offer() {
     if (SceneObject* offer = element(VideoButtons, next)) offer->set_active(true);
 }
 
+SceneObject* Level_Unlock::open(Button& b, const glm::vec4& colour) {
+    b.interactable = true;
+    SceneObject* mark = b.object().child(1);
+    if (mark)
+        if (Image* img = mark->get_component<Image>()) img->colour = colour;
+    return mark;
+}
+
 void Level_Unlock::on_first_frame() {
     // Stored counts past the list (or below it) touch no button.
     for (int k = 0; k < prefs().get_int(keys::levelUnlock) && k < static_cast<int>(levelUnlock.size()); ++k) {
         Button* b = element(levelUnlock, k);
         if (!b) continue;
-        b->interactable = true;
-        if (SceneObject* mark = b->object().child(1)) {
-            if (Image* img = mark->get_component<Image>()) img->colour = color;
-            log::debug("Level_Unlock: open {}", mark->name);
-        }
+        if (SceneObject* mark = open(*b, color)) log::debug("Level_Unlock: open {}", mark->name);
     }
     if (Image* img = image_of(button_at(prefs().get_int(keys::level)))) img->material = LastUnlockedLevelShiner;
     if (video_available()) show_video_offer();
@@ -81,8 +85,9 @@ void Level_Unlock::Reward() {
     // A level earned by a video must survive the app being killed right after.
     prefs().save();
     log::debug("Level_Unlock: {} levels open", count);
+    // A level opened here looks open at once, as the panel's start would show it, not still locked.
     for (int k = 0; k < count && k < static_cast<int>(levelUnlock.size()); ++k) {
-        if (Button* b = element(levelUnlock, k)) b->interactable = true;
+        if (Button* b = element(levelUnlock, k)) open(*b, color);
         if (SceneObject* offer = element(VideoButtons, k)) offer->set_active(false);
     }
     if (Main_Menu_Manager* mm = Main_Menu_Manager::Instance.get()) mm->UpdateSelectionImages(prefs().get_int(keys::level, 1));
@@ -96,7 +101,7 @@ void Level_Unlock::Unlock_Levels() {
     prefs().set_int(keys::levelbuyed, 1);
     prefs().save();
     for (int k = 0; k < count; ++k)
-        if (Button* b = element(levelUnlock, k)) b->interactable = true;
+        if (Button* b = element(levelUnlock, k)) open(*b, color);
     call_later(&Level_Unlock::HidelevelPanel, 0.2f);
 }
 

@@ -40,6 +40,8 @@ public:
     static Image* image_of(const Ref<Button>& b);
 
 private:
+    // Makes a level's button usable and gives its second child the open colour; returns that child.
+    static SceneObject* open(Button& b, const glm::vec4& colour);
     bool video_available() const;
     void show_video_offer();
     Sequence availability_watcher();

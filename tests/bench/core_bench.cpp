@@ -26,6 +26,30 @@ void BM_FrameOf5000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf5000Objects)->Unit(benchmark::kMicrosecond);
 
+// What the frame above is measured against: the same two virtual calls on the same 10,000
+// components, made from a plain list with nothing else (no lifecycle checks, no engine modules).
+// The engine's frame aims at no more than twice this.
+void BM_RawLoopOf5000Objects(benchmark::State& state) {
+    Engine engine(TRAILFIRE_TEST_FIXTURES "/core");
+    set_current_engine(&engine);
+    SceneObject* root = engine.create_object("Root");
+    std::vector<Component*> list;
+    for (int i = 0; i < 5000; ++i) {
+        SceneObject* o = engine.create_object("Item", i % 2 ? root : nullptr);
+        list.push_back(o->add_component<Probe>());
+        list.push_back(o->add_component<Probe>());
+    }
+    engine.run_frame(1.0f / 60);
+    for (auto _ : state) {
+        for (Component* c : list) c->on_frame();
+        for (Component* c : list) c->on_late_frame();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+    set_current_engine(nullptr);
+}
+BENCHMARK(BM_RawLoopOf5000Objects)->Unit(benchmark::kMicrosecond);
+
 // Destroying N root objects in one frame: one sweep of the root list, so linear in N (it was a
 // find-and-erase per object, quadratic: 100,000 roots took seconds).
 void BM_DestroyManyRoots(benchmark::State& state) {

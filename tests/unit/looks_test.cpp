@@ -1,5 +1,8 @@
 // Scene looks: procedural meshes, textures, materials, colour parsing, camera and sun choice,
 // particles.
+#include <map>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -40,6 +43,7 @@ TEST(Mesh, PrimitivesAreSoundAndFaceOutwards) {
         {"sphere", Mesh::sphere(1.0f, 12, 8)},
         {"ribbon", Mesh::ribbon({{0, 0, 0}, {0, 0, 10}, {5, 1, 20}, {5, 1, 20}}, 4.0f)},
         {"height_field", Mesh::height_field({0, 1, 0, 0, 2, 0}, 3, 2, {20, 10})},
+        {"shadow", Mesh::shadow({2, 4}, 12)},
     };
     for (const auto& c : cases) {
         const Mesh& m = *c.mesh;
@@ -76,6 +80,12 @@ TEST(Mesh, DescriptionsRefuseBadData) {
         {{{"shape", "height_field"}, {"columns", 3}, {"rows", 3}, {"heights", {0, 1}}}, "/heights: expected columns x rows"},
         {{{"shape", "sphere"}, {"segments", 100000}}, "/segments: must be between"},
         {{{"shape", "box"}, {"size", "big"}}, "/size: expected [x, y, z]"},
+        {{{"shape", "parts"}, {"parts", nlohmann::json::array()}}, "/parts: expected a list of parts"},
+        {{{"shape", "parts"}, {"parts", {{{"shape", "torus"}}}}}, "/parts/0/shape: unknown part shape 'torus'"},
+        {{{"shape", "parts"}, {"parts", {{{"shape", "box"}}, {{"shape", "box"}, {"colour", "#zz0000"}}}}},
+         "/parts/1/colour: expected a colour"},
+        {{{"shape", "parts"}, {"parts", {{{"shape", "box"}, {"radius_bottom", 1}}}}}, "/parts/0/radius_bottom: unknown part key"},
+        {{{"shape", "parts"}, {"parts", {{{"shape", "sphere"}, {"jitter", 2}}}}}, "/parts/0/jitter: must be between"},
     };
     for (const auto& c : cases) {
         try {
@@ -87,6 +97,69 @@ TEST(Mesh, DescriptionsRefuseBadData) {
     }
     // A ribbon of one distinct point has no direction: an empty mesh, not a crash.
     EXPECT_TRUE(Mesh::ribbon({{1, 1, 1}, {1, 1, 1}}, 2.0f)->positions.empty());
+}
+
+// A model from parts: each part lands where it is placed, in its colour, with one normal per
+// triangle (the facets) pointing out of the part even when a negative scale mirrors it; a
+// jittered sphere stays closed (its seam and poles move together) and repeats exactly.
+TEST(Mesh, PartsAreFlatShadedPlacedAndFaceOutwards) {
+    const nlohmann::json parts = nlohmann::json::parse(R"([
+        {"shape": "box", "size": [2, 1, 1], "position": [0, 5, 0], "rotation": [0, 90, 0], "colour": "#ff0000",
+         "top": [0.5, 0.5]},
+        {"shape": "cylinder", "radius": 1, "height": 2, "radius_top": 0, "position": [10, 0, 0], "segments": 6},
+        {"shape": "sphere", "radius": 1, "position": [-10, 0, 0], "scale": [-1, 1, 1], "jitter": 0.3, "seed": 4,
+         "colour": [0, 0, 1, 0.5]}
+    ])");
+    const std::shared_ptr<Mesh> m = Mesh::from_parts(parts);
+    ASSERT_EQ(m->check(), "");
+    ASSERT_EQ(m->colours.size(), m->positions.size());
+    const glm::vec3 centres[] = {{0, 5, 0}, {10, 0, 0}, {-10, 0, 0}};
+    int inward = 0, smooth = 0, red = 0, blue = 0;
+    for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+        const glm::vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]], c = m->positions[m->indices[i + 2]];
+        const glm::vec3 face = glm::normalize(glm::cross(b - a, c - a));
+        for (int k = 0; k < 3; ++k)
+            if (glm::dot(m->normals[m->indices[i + k]], face) < 0.999f) ++smooth;
+        const glm::vec3 mid = (a + b + c) / 3.0f;
+        const glm::vec3* centre = &centres[0];
+        for (const auto& cc : centres)
+            if (glm::distance(mid, cc) < glm::distance(mid, *centre)) centre = &cc;
+        if (glm::dot(face, mid - *centre) <= 0.0f) ++inward;
+        const glm::vec4 col = m->colours[m->indices[i]];
+        red += col == glm::vec4(1, 0, 0, 1);
+        blue += col == glm::vec4(0, 0, 1, 0.5f);
+    }
+    EXPECT_EQ(inward, 0);
+    EXPECT_EQ(smooth, 0);
+    EXPECT_EQ(red, 12);  // the box's twelve triangles
+    EXPECT_GT(blue, 0);
+    // The box turned a quarter: its 2 m length now lies along Z; its top face is half as big.
+    float top_x = 0.0f, bottom_z = 0.0f;
+    for (std::size_t v = 0; v < m->positions.size(); ++v) {
+        if (m->colours[v] != glm::vec4(1, 0, 0, 1)) continue;
+        const glm::vec3 p = m->positions[v];
+        if (p.y > 5.4f) top_x = std::max(top_x, std::abs(p.z));
+        else bottom_z = std::max(bottom_z, std::abs(p.z));
+    }
+    EXPECT_NEAR(bottom_z, 1.0f, 1e-4f);
+    EXPECT_NEAR(top_x, 0.5f, 1e-4f);
+    // Closed: every edge of the jittered sphere is shared by two of its triangles.
+    std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> edges;
+    auto key = [](glm::vec3 p) {
+        return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
+                               static_cast<int>(std::lround(p.z * 1e4f)));
+    };
+    for (std::size_t i = 0; i < m->indices.size(); i += 3) {
+        if (m->colours[m->indices[i]] != glm::vec4(0, 0, 1, 0.5f)) continue;
+        for (int k = 0; k < 3; ++k) {
+            auto p = key(m->positions[m->indices[i + k]]), q = key(m->positions[m->indices[i + (k + 1) % 3]]);
+            ++edges[p < q ? std::make_pair(p, q) : std::make_pair(q, p)];
+        }
+    }
+    int open = 0;
+    for (const auto& [edge, count] : edges) open += count != 2;
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(Mesh::from_parts(parts)->positions, m->positions);
 }
 
 TEST(Texture, PatternsAreDeterministicAndUseTheirColours) {

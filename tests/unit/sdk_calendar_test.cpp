@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         cal.reset();
         cal.set_store(store.get());
-        cal.set_prizes({{1, "Coins", 100, "coins.png"}, {2, "Bike", 2, "bike2.png"}, {3, "Gems", 0, "gem.png"}});
+        cal.set_prizes({{1, "Coins", 100, "coins.png", ""}, {2, "Bike", 2, "bike2.png", "A bike"}, {3, "Gems", 0, "gem.png", ""}});
         cal.set_claim_handler([this](int day) { claimed.push_back(day); });
         at("2024-05-01T09:00:00");
     }
@@ -98,7 +98,7 @@ TEST_F(SdkCalendar, NoPrizesOrNoStoreRefusesAndAThrowingHandlerKeepsTheClaim) {
     cal.set_prizes({});
     EXPECT_EQ(cal.next_day(), 0);
     EXPECT_EQ(cal.claim(), 0);
-    cal.set_prizes({{1, "Coins", 5, ""}});
+    cal.set_prizes({{1, "Coins", 5, "", ""}});
     cal.set_store(nullptr);  // no app running and none injected
     EXPECT_FALSE(cal.can_claim());
     EXPECT_EQ(cal.claim(), 0);
@@ -113,23 +113,25 @@ TEST_F(SdkCalendar, NoPrizesOrNoStoreRefusesAndAThrowingHandlerKeepsTheClaim) {
 TEST_F(SdkCalendar, ThePrizeListComesFromConfigurationWithBadEntriesNamed) {
     log::clear();
     cal.configure(nlohmann::json::parse(R"([
-        {"day": 2, "kind": "Bike", "amount": 3, "picture": "bike3"},
+        {"day": 2, "kind": "Bike", "amount": 3, "picture": "bike3", "label": "A bike"},
         {"day": 1, "kind": "Coins", "amount": 50},
         {"day": 0, "kind": "Coins"},
         {"day": 3, "amount": 1},
         {"day": 4, "kind": "Coins", "amount": "lots"},
         {"day": 2, "kind": "Coins", "amount": 9},
-        "day five"
+        "day five",
+        {"day": 5, "kind": "Coins", "label": 5}
     ])"));
     ASSERT_EQ(cal.prizes().size(), 2u);
     EXPECT_EQ(cal.prizes()[0].day, 1);
     EXPECT_EQ(cal.prize(2)->kind, "Bike");  // the first of a duplicated day is kept
     EXPECT_EQ(cal.prize(2)->picture, "bike3");
+    EXPECT_EQ(cal.prize(2)->label, "A bike");
     EXPECT_EQ(cal.prize(7), nullptr);
     std::string all;
     for (const auto& l : log::lines()) all += l + "\n";
     for (const char* e : {"daily_rewards/2/day", "daily_rewards/3/kind", "daily_rewards/4/amount", "daily_rewards/6:",
-                          "listed twice"})
+                          "daily_rewards/7/label", "listed twice"})
         EXPECT_NE(all.find(e), std::string::npos) << e << "\n" << all;
 
     cal.configure(nlohmann::json::object());
@@ -151,6 +153,7 @@ TEST_F(SdkCalendar, TheScreensClaimButtonAndRewardPanel) {
     ASSERT_EQ(l.tiles.size(), 3u);
     EXPECT_TRUE(l.tiles[0].next);
     EXPECT_EQ(l.tiles[0].caption, "Day 1\n100 Coins");
+    EXPECT_EQ(l.tiles[1].caption, "Day 2\nA bike");  // its label, not the bike's number as a count
     EXPECT_EQ(l.tiles[2].caption, "Day 3\nGems");
     EXPECT_TRUE(l.claim_interactable);
 

@@ -49,6 +49,11 @@ def mesh(shape, material, **kw):
     return {"type": "MeshRenderer", "mesh": m, "material": material}
 
 
+def model(name, material="materials/model"):
+    """One of the game's models (tools/scenes/models.py), shared by every object drawing it."""
+    return {"type": "MeshRenderer", "mesh": f"meshes/{name}", "material": material}
+
+
 def box_mesh(size, material):
     return mesh("box", material, size=list(size))
 

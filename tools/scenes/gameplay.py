@@ -3,7 +3,7 @@ weather, sounds, cameras and the interface."""
 import random
 
 from . import terrain as T
-from .common import action, box_mesh, gc_cmd, instance, mesh, obj, r2, ref
+from .common import action, box_mesh, gc_cmd, instance, mesh, model, obj, r2, ref
 from .shooting_levels import LEVELS
 from .ui import below_banner, canvas, full, image, label, rect
 from .widgets import button, panel
@@ -24,16 +24,19 @@ def prop(k, rnd, x, z):
     kind = rnd.random()
     if kind < 0.45:
         h = rnd.uniform(3, 7)
-        return obj(f"Tree {k}", [mesh("cylinder", "materials/trunk", radius=0.35, height=h)],
-                   [obj("Crown", [mesh("sphere", "materials/tree", radius=rnd.uniform(1.6, 2.6))],
-                        position=[0, h / 2 + 1.2, 0])],
-                   position=[r2(x), h / 2, r2(z)])
+        r = rnd.uniform(1.6, 2.6)
+        return obj(f"Tree {k}", children=[
+            obj("Model", [model("tree_trunk", "materials/trunk")], scale=[1, r2(h), 1]),
+            obj("Crown", [model("tree_crown", "materials/tree")], position=[0, h / 2 + 1.2, 0], scale=[r, r, r])],
+            position=[r2(x), h / 2, r2(z)])
     if kind < 0.75:
         s = rnd.uniform(1.2, 4.0)
-        return obj(f"Rock {k}", [box_mesh([s, s * 0.7, s * 1.2], "materials/rock")],
-                   position=[r2(x), s * 0.3, r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0])
+        return obj(f"Rock {k}", children=[
+            obj("Model", [model("rock", "materials/rock")], scale=[r2(s), r2(s * 0.7), r2(s * 1.2)])],
+            position=[r2(x), s * 0.3, r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0])
     s = rnd.uniform(0.8, 1.6)
-    return obj(f"Bush {k}", [mesh("sphere", "materials/bushes", radius=s)], position=[r2(x), s * 0.5, r2(z)])
+    return obj(f"Bush {k}", children=[obj("Model", [model("bush", "materials/bushes")], scale=[s, s, s])],
+               position=[r2(x), s * 0.5, r2(z)])
 
 
 def _props(spec):

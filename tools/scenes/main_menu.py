@@ -1,11 +1,13 @@
 """The menu scene "Main Manue": the main panel, the mode choice, the shooting-level list with its
 video offers, the garage with its turning bike, settings, shop, loading screen, exit question, the
 five offer pop-ups and the coin labels."""
-from .common import action, box_mesh, instance, mesh, obj, ref
+from .common import action, instance, model, obj, ref
 from .ui import SAFE_TOP, canvas, full, image, label, rect
 from .widgets import button, panel
 
 MENU = "Menu"
+# The career list of the level lists; the mode selection loads it by name.
+CAREER_LIST = "LevelSelection_CareerMode"
 LEVELS = 10
 LEVEL_REWARDS = [100, 150, 200, 250, 300, 350, 400, 450, 500, 600]
 # The garage's bikes: paint (a generated texture), name. Bike k costs k x PRICE coins.
@@ -50,7 +52,9 @@ def coins(name, x_anchor, position):
 
 
 def main_panel():
-    return obj("MainPanel", [full()], [
+    show = {"type": "EnableDisableOnEnableDisable", "objectsToEnable": [ref("Showcase")],
+            "objectsToDisableOnDisable": [ref("Showcase")], "delay": 0}
+    return obj("MainPanel", [full(), show], [
         obj("Band", [rect((0, 0), (0, 1), (720, 0), (0, 0), (0, 0)), image("#101820b0")]),
         label("Title", "TRAILFIRE", rect((0, SAFE_TOP), (0, SAFE_TOP), (900, 150), (80, 40), (0, 0)), 120, "#f2a22c",
               align="left", bold=True),
@@ -63,26 +67,35 @@ def main_panel():
 
 
 def mode_selection():
+    # The menu's own commands leave the mode choice up under the next panel, so each way out also
+    # hides it.
+    hide = action("Canvas/ModeSelection", "hide", None, "ObjectToggle")
+    click = action("Audio/Click", "play", None, "AudioSource")
     return panel("ModeSelection", "Choose a mode", [
-        ("Shooting", "Shooting mode", [menu("Classic_levels")]),
+        ("Shooting", "Shooting mode", [menu("Classic_levels"), hide]),
         ("Stunt", "Stunt mode", [menu("stunt_mode_level_selection")]),
-        ("Back", "Back to the garage", cmd("backtolevelselection")),
-    ])
+        ("Career", "Career mode", [click, action(MENU, "load", CAREER_LIST, "SceneSwitcher")]),
+        ("Classic", "Classic levels", [click, action(MENU, "load", "LevelSelection", "SceneSwitcher")]),
+        ("Back", "Back to the garage", cmd("backtolevelselection") + [hide]),
+    ], components=[{"type": "ObjectToggle"}])
 
 
 def level_button(i):
     n = i + 1
     x, y = 90 + (i % 5) * 250, 250 + (i // 5) * 330
     actions = [menu("Level_selection", i), menu("Reward_set", LEVEL_REWARDS[i]), menu("Set_level_name", f"Level {n}")]
-    return instance("level_button", str(n), [rect((0, 0), (0, 0), (200, 200), (x, y), (0, 0)),
+    return instance("shooting_level_button", str(n), [rect((0, 0), (0, 0), (200, 200), (x, y), (0, 0)),
                                               {"type": "Button", "interactable": i < 2, "on_click": actions}],
                     [obj("Number", [{"type": "Text", "text": str(n)}]), obj("Lock", active=i >= 2)])
 
 
 def video_button(i):
     x, y = 90 + (i % 5) * 250, 460 + (i // 5) * 330
-    return button(f"Video{i + 1}", "Watch to unlock", rect((0, 0), (0, 0), (200, 60), (x, y), (0, 0)),
-                  [{"target": LU, "operation": "UnlockNextLevel"}], colour="#3fa34d", active=False)
+    offer = button(f"Video{i + 1}", "Watch video", rect((0, 0), (0, 0), (220, 64), (x - 10, y), (0, 0)),
+                   [{"target": LU, "operation": "UnlockNextLevel"}], colour="#3fa34d", active=False)
+    # The caption fits the tile's width on one line.
+    offer["children"][0]["components"][0]["font_size"] = 30
+    return offer
 
 
 def level_selection():
@@ -132,6 +145,65 @@ def bike_selection():
     ], active=False)
 
 
+SETTINGS = "Canvas/Settings"
+
+
+def settings():
+    """Sound, the two volumes and the window's choices, each row showing its state."""
+    def on(op):
+        return [{"target": ref(MENU, "GameSettings"), "operation": op}]
+
+    def toggle(name, caption, y, actions):
+        return instance("button", name, [rect((0, 0), (0, 0), (680, 84), (40, y), (0, 0)), image("#2c3e50"),
+                                          {"type": "Button", "on_click": actions}], [
+            obj("Label", [rect((0, 0), (1, 1), (-150, 0), (30, 0), (0, 0.5)),
+                          {"type": "Text", "text": caption, "align": "left", "colour": "#ffffff"}]),
+            obj("Pill", [rect((1, 0.5), (1, 0.5), (120, 56), (-16, 0), (1, 0.5)), image("#101820")],
+                [label("State", "ON", full(), 34, "#3fa34d", bold=True)]),
+        ])
+
+    def volume(name, caption, y, op):
+        path = f"{SETTINGS}/Box/{name}"
+        return obj(name, [rect((0, 0), (0, 0), (680, 84), (40, y), (0, 0))], [
+            label("Caption", caption, rect((0, 0), (0, 1), (260, 0), (30, 0), (0, 0.5)), 40, "#ffffff", align="left",
+                  bold=True),
+            obj("Slider", [rect((0, 0.5), (0, 0.5), (260, 36), (300, 0), (0, 0.5)), image("#2c3e50"),
+                           {"type": "Slider", "value": 1.0, "fill": ref(f"{path}/Slider/Fill", "Image"),
+                            "handle": ref(f"{path}/Slider/Handle", "RectLayout"), "on_change": on(op)}], [
+                obj("Fill", [full(), image("#f2a22c", fill_amount=1.0, fill_direction="left_to_right",
+                                           raycast_target=False)]),
+                obj("Handle", [rect((1, 0.5), (1, 0.5), (28, 64)), image("#ffffff", raycast_target=False)]),
+            ]),
+            label("Value", "100%", rect((1, 0.5), (1, 0.5), (110, 84), (0, 0), (1, 0.5)), 36, "#ffd34d",
+                  align="right", bold=True),
+        ])
+
+    rows = [
+        toggle("Sound", "Sound", 130, [menu("Sound")]),
+        volume("Music", "Music", 230, "set_music_volume"),
+        volume("Effects", "Effects", 330, "set_effects_volume"),
+        toggle("FullScreen", "Full screen", 430, on("toggle_fullscreen")),
+        toggle("Vsync", "Vsync", 530, on("toggle_vsync")),
+        button("Close", "Close", rect((0, 0), (0, 0), (680, 84), (40, 650), (0, 0)), cmd("closesetting")),
+    ]
+    return instance("panel", "Settings", None, [
+        obj("Box", [{"type": "RectLayout", "size": [760, 770]}],
+            [obj("Title", [{"type": "Text", "text": "Settings"}])] + rows)])
+
+
+def game_settings():
+    """Sits on the always-active menu object, so the music follows the sound choice while the
+    settings panel is closed too."""
+    box = f"{SETTINGS}/Box"
+    return {"type": "GameSettings",
+            "soundState": ref(f"{box}/Sound/Pill/State", "Text"),
+            "fullscreenState": ref(f"{box}/FullScreen/Pill/State", "Text"),
+            "vsyncState": ref(f"{box}/Vsync/Pill/State", "Text"),
+            "musicState": ref(f"{box}/Music/Value", "Text"), "effectsState": ref(f"{box}/Effects/Value", "Text"),
+            "musicSlider": ref(f"{box}/Music/Slider", "Slider"), "effectsSlider": ref(f"{box}/Effects/Slider", "Slider"),
+            "menuMusic": ref("Audio/Music", "AudioSource"), "onColour": "#3fa34d", "offColour": "#8a8a8a"}
+
+
 def popups():
     def offer(name, title, accept, close):
         return panel(name, title, [("Accept", "Get it", accept), ("Close", "No thanks", close)])
@@ -143,6 +215,17 @@ def popups():
                                           ("Close", "Not now", [action("Canvas/UnlockAds", "hide", None, "ObjectToggle")])],
               components=[{"type": "ObjectToggle"}]),
         offer("UnlockCoins", "30000 coins", [menu("shop_AllCoins")], inapp("closecoinspanel")),
+    ]
+
+
+def bike_model():
+    return [
+        obj("Frame", [model("bike_paint", "materials/bike_body")], position=[0, 0.75, 0]),
+        obj("Trim", [model("bike_trim", "materials/bike_dark")], position=[0, 0.75, 0]),
+        obj("Metal", [model("bike_metal", "materials/bike_metal")], position=[0, 0.75, 0]),
+        obj("Front Wheel", [model("wheel")], position=[0, 0.38, 0.75], rotation=[0, 0, 90]),
+        obj("Rear Wheel", [model("wheel")], position=[0, 0.38, -0.75], rotation=[0, 0, 90]),
+        obj("Shadow", [model("bike_shadow", "materials/shadow")], position=[0, 0.02, 0]),
     ]
 
 
@@ -158,20 +241,18 @@ def stage():
           "CurrentnameText": ref("Canvas/BikeSelection/Info/Name", "Text"),
           "sadEmoji": ref("Canvas/BikeSelection/Info/SadEmoji", "Image"),
           "goldColor": "#ffd34d", "rotatespeed": 25}
-    model = [
-        obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/bike_body")], position=[0, 0.75, 0]),
-        obj("Tank", [box_mesh([0.45, 0.3, 0.55], "materials/bike_body")], position=[0, 0.98, 0.25]),
-        obj("Seat", [box_mesh([0.32, 0.12, 0.6], "materials/bike_dark")], position=[0, 1.1, -0.3]),
-        obj("Bars", [box_mesh([0.9, 0.07, 0.07], "materials/bike_metal")], position=[0, 1.2, 0.55]),
-        obj("Fork", [box_mesh([0.1, 0.7, 0.1], "materials/bike_metal")], position=[0, 0.75, 0.62], rotation=[-20, 0, 0]),
-        obj("Front Wheel", [mesh("cylinder", "materials/bike_dark", radius=0.38, height=0.16)], position=[0, 0.38, 0.75],
-            rotation=[0, 0, 90]),
-        obj("Rear Wheel", [mesh("cylinder", "materials/bike_dark", radius=0.38, height=0.2)], position=[0, 0.38, -0.72],
-            rotation=[0, 0, 90]),
-    ]
     return obj("Stage", children=[
-        obj("Floor", [mesh("cylinder", "materials/stage_floor", radius=1.8, height=0.1)], position=[0, -0.05, 0]),
-        obj("Bike", [bc], model, rotation=[0, 150, 0]),
+        obj("Floor", [model("stage_floor", "materials/stage_floor")], position=[0, -0.05, 0]),
+        obj("Bike", [bc], bike_model(), rotation=[0, 150, 0]),
+    ], position=[1.6, 0, 0], active=False)
+
+
+def showcase():
+    """The bike that will be ridden, turning beside the main panel (which shows and hides it). It is
+    painted through the shared materials, so it wears the chosen bike's paint."""
+    return obj("Showcase", children=[
+        obj("Floor", [model("stage_floor", "materials/stage_floor")], position=[0, -0.05, 0]),
+        obj("Bike", [{"type": "MoveRotate", "rotate_speed": [0, 20, 0]}], bike_model(), rotation=[0, 150, 0]),
     ], position=[1.6, 0, 0], active=False)
 
 
@@ -194,23 +275,30 @@ def main_menu():
     bike_panel = bike_selection()
     shop = panel("Shop", "Shop", [("Small", "5000 coins", [menu("Shop", 5000)]), ("Big", "15000 coins", [menu("Shop", 15000)]),
                                   ("Close", "Close", cmd("closeshop"))])
-    shop["children"][0]["children"].append(coins("Coins", 1, (-20, 20)))
+    # The balance sits under the packs, where the title leaves it room.
+    box = shop["children"][0]
+    box["components"][0]["size"][1] += 100
+    box["children"].append(obj("Coins", [rect((0.5, 1), (0.5, 1), (360, 70), (0, -20), (0.5, 1)), image("#101820c0")],
+                               [label("Value", "0", full(), 44, "#ffd34d", bold=True)]))
     ui = canvas([
         main_panel(), mode_selection(), bike_panel, level_selection(),
-        panel("Settings", "Settings", [("Sound", "Sound on / off", [menu("Sound")]), ("Close", "Close", cmd("closesetting"))]),
+        settings(),
         shop,
         obj("Loading", [full(), image("#10161e")], [label("Text", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (800, 100)),
                                                             64, "#ffffff")], active=False),
         panel("Exit", "Leave the game?", [("Yes", "Yes", cmd("yes")), ("No", "No", cmd("no"))]),
-    ] + popups())
+    ] + popups(), match=1)
     return {"objects": [
-        obj(MENU, [mm]),
+        obj(MENU, [mm, game_settings(), {"type": "SceneSwitcher"}]),
         ui,
         stage(),
+        showcase(),
         obj("Main Camera", [{"type": "Camera", "fov": 40, "clear_colour": "#1c2a3a"}], position=[0, 1.6, -5.2],
             rotation=[8, 0, 0]),
         obj("Sun", [{"type": "Light", "kind": 0, "intensity": 1.2}], rotation=[40, 30, 0]),
-        obj("Audio", children=[obj("Click", [{"type": "AudioSource", "clip": "sounds/click"}])]),
+        obj("Audio", children=[obj("Click", [{"type": "AudioSource", "clip": "sounds/click"}]),
+                               obj("Music", [{"type": "AudioSource", "clip": "sounds/menu_music", "loop": True,
+                                              "volume": 0.45, "music": True, "play_on_activate": True}])]),
         obj("InterfaceSounds", [{"type": "AudioSource"},
                                 {"type": "AudioManager", "clickSound": "sounds/click", "bikeUpgrade": "sounds/upgrade",
                                  "kickSound": "sounds/kick"}]),

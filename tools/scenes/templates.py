@@ -5,7 +5,7 @@ game's components for guns, enemies, barrels and so on join them when they exist
 names the component and the fields that will point at each part, so the parts are already where
 those fields expect them. References inside a template are paths from the template's root.
 """
-from .common import box_mesh, instance, mesh, obj, ref, trigger_box
+from .common import box_mesh, instance, mesh, model, obj, ref, trigger_box
 from .ui import PANEL_LEFT, SAFE_TOP, full, image, label, rect, text
 
 PLAYER_POOL = 8  # bullets per gun of the rider's bike
@@ -25,9 +25,22 @@ ENEMY_BULLET_LAYER = 11
 TRACK_LAYER = 12
 
 
-def _wheel(name, z, radius=0.38, material="materials/bike_dark", x=0.0):
-    return obj(name, [mesh("cylinder", material, radius=radius, height=0.22)],
-               position=[x, radius, z], rotation=[0, 0, 90])
+def _wheel(name, z, radius=0.38, x=0.0):
+    return obj(name, [model("wheel" if radius < 0.4 else "car_wheel")], position=[x, radius, z], rotation=[0, 0, 90])
+
+
+def _shadow(kind, y=0.04):
+    """The soft dark patch under a vehicle that sets it on the ground."""
+    return obj("Shadow", [model(f"{kind}_shadow", "materials/shadow")], position=[0, y, 0])
+
+
+def _bike_look(paint, paint_material):
+    """A motorbike's drawn parts in its axes: the painted shell, the dark trim and the metal."""
+    return [
+        obj("Frame", [model(paint, paint_material)], position=[0, 0.75, 0]),
+        obj("Trim", [model("bike_trim", "materials/bike_dark")], position=[0, 0.75, 0]),
+        obj("Metal", [model("bike_metal", "materials/bike_metal")], position=[0, 0.75, 0]),
+    ]
 
 
 def _gun(name, x):
@@ -35,11 +48,9 @@ def _gun(name, x):
     # scene, shell
     # {"template": "shell"}, GunSpin Spin, muzzelFlash Flash; shellFx is this object's AudioSource).
     return obj(name, [{"type": "AudioSource", "clip": "sounds/gun_burst", "loop": True, "volume": 0.6}], [
-        obj("Spin", [mesh("cylinder", "materials/bike_metal", radius=0.06, height=0.5)], position=[0, 0, 0.2],
-            rotation=[90, 0, 0]),
+        obj("Spin", [model("gun_barrels")], position=[0, 0, 0.2], rotation=[90, 0, 0]),
         obj("Muzzle", position=[0, 0, 0.5]),
-        obj("Flash", [{"type": "ParticleEmitter", "preset": "sparks", "rate": 40, "box": [0.1, 0.1, 0.1]}],
-            position=[0, 0, 0.55], active=False),
+        obj("Flash", [{"type": "ParticleEmitter", "preset": "muzzle_flash"}], position=[0, 0, 0.55], active=False),
         obj("ShellPoint", position=[0.12 if x > 0 else -0.12, 0.05, 0]),
     ], position=[x, 0, 0])
 
@@ -54,14 +65,10 @@ def bike():
         # Slots: Player_controller, CarRotate.
     ], [
         _wheel("Front Wheel", 0.75), _wheel("Rear Wheel", -0.75),
-        obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/bike_body")], position=[0, 0.75, 0]),
-        obj("Tank", [box_mesh([0.45, 0.3, 0.55], "materials/bike_body")], position=[0, 0.98, 0.25]),
-        obj("Bars", [box_mesh([0.9, 0.07, 0.07], "materials/bike_metal")], position=[0, 1.2, 0.55]),
-        obj("Guns", [box_mesh([0.7, 0.12, 0.5], "materials/bike_metal")], [
-            _gun("Left Gun", -0.3), _gun("Right Gun", 0.3)], position=[0, 1.05, 0.8]),
-        obj("Rider", [mesh("cylinder", "materials/rider", radius=0.24, height=0.8)], [
-            obj("Head", [mesh("sphere", "materials/rider_skin", radius=0.2)], position=[0, 0.58, 0.05])],
-            position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
+        *_bike_look("bike_paint", "materials/bike_body"),
+        obj("Guns", [model("bike_guns")], [_gun("Left Gun", -0.3), _gun("Right Gun", 0.3)], position=[0, 1.05, 0.8]),
+        obj("Rider", [model("rider")], position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
+        _shadow("bike"),
         obj("RiderRig", [{"type": "RiderAnimation", "bike_controller": ref(".", "MotorbikeController"),
                           "rider": ref("Rider")}]),
         # Slot: Enemy_detecter (leftBulletPosition Guns/Left Gun/Muzzle, rightBulletPosition Guns/Right Gun/Muzzle).
@@ -85,7 +92,7 @@ def bullet():
     """A pooled bullet of the rider: waits inactive at its muzzle; its first child is what is seen."""
     # Slot: Bullet_Move (bullet Visible, explosion Impact).
     return obj("Bullet", [{"type": "SphereCollider", "is_trigger": True, "radius": 0.15}], [
-        obj("Visible", [mesh("cylinder", "materials/bullet", radius=0.04, height=0.3)], rotation=[90, 0, 0]),
+        obj("Visible", [mesh("cylinder", "materials/bullet", radius=0.05, height=0.7, segments=6)], rotation=[90, 0, 0]),
         obj("Impact", [{"type": "ParticleEmitter", "preset": "sparks", "burst": 12, "box": [0.2, 0.2, 0.2]}],
             active=False),
     ], tag="bullet", active=False)
@@ -130,12 +137,10 @@ def _enemy_parts(body):
 def _enemy_guns(y, z):
     # Slot: Auto_shoot_enemy (bulletposition Muzzle, bullet ../../Bullets/*, shell {"template": "shell"},
     # GunSpin Spin, muzzelFlash Flash, playerDetector PlayerDetector).
-    return obj("Guns", [box_mesh([0.5, 0.25, 0.9], "materials/bike_metal")], [
-        obj("Spin", [mesh("cylinder", "materials/bike_metal", radius=0.08, height=0.6)], position=[0, 0, 0.5],
-            rotation=[90, 0, 0]),
+    return obj("Guns", [model("enemy_guns")], [
+        obj("Spin", [model("enemy_gun_barrels")], position=[0, 0, 0.5], rotation=[90, 0, 0]),
         obj("Muzzle", position=[0, 0, 0.85]),
-        obj("Flash", [{"type": "ParticleEmitter", "preset": "sparks", "rate": 40, "box": [0.1, 0.1, 0.1]}],
-            position=[0, 0, 0.9], active=False),
+        obj("Flash", [{"type": "ParticleEmitter", "preset": "muzzle_flash"}], position=[0, 0, 0.9], active=False),
         obj("ShellPoint", position=[0.2, 0.1, 0]),
     ], position=[0, y, z])
 
@@ -147,14 +152,15 @@ def enemy_car():
         {"type": "RigidBody", "mass": 1500, "is_kinematic": True},
         {"type": "BoxCollider", "size": [2.0, 1.1, 4.2], "center": [0, 0.85, 0]},
         trigger_box([2.2, 1.6, 4.4], [0, 0.9, 0]),
-        box_mesh([2.0, 0.8, 4.2], "materials/enemy_car"),
+        model("car_paint", "materials/enemy_car"),
     ], [
-        obj("Cabin", [box_mesh([1.7, 0.6, 2.0], "materials/enemy_glass")], position=[0, 0.7, -0.3]),
+        obj("Trim", [model("car_trim")]),
+        obj("Cabin", [model("car_cabin", "materials/enemy_glass")], position=[0, 0.7, -0.3]),
         _wheel("Wheel 1", 1.4, 0.42, x=-1.0), _wheel("Wheel 2", 1.4, 0.42, x=1.0),
         _wheel("Wheel 3", -1.4, 0.42, x=-1.0), _wheel("Wheel 4", -1.4, 0.42, x=1.0),
         _enemy_guns(1.2, 0.4),
-        obj("Dust", [{"type": "ParticleEmitter", "preset": "smoke", "rate": 12, "box": [2, 0.2, 0.5]}],
-            position=[0, 0.1, -2.2]),
+        obj("Dust", [{"type": "ParticleEmitter", "preset": "dust", "box": [1, 0.1, 0.3]}], position=[0, 0.1, -2.2]),
+        _shadow("car"),
         obj("MapIcon", [box_mesh([3, 0.1, 3], "materials/map_enemy")], position=[0, 6, 0]),
     ], tag="enemy")
     return obj("EnemyCar", [{"type": "PathFollower", "speed": 14, "face_along": True, "enabled": False}],
@@ -172,10 +178,9 @@ def enemy_bike():
         {"type": "MotorbikeController", "control_mode": 2, "enabled": False},
     ], [
         _wheel("Front Wheel", 0.75), _wheel("Rear Wheel", -0.75),
-        obj("Frame", [box_mesh([0.35, 0.35, 1.4], "materials/enemy_car")], position=[0, 0.75, 0]),
-        obj("Rider", [mesh("cylinder", "materials/enemy_rider", radius=0.24, height=0.8)], [
-            obj("Head", [mesh("sphere", "materials/rider_skin", radius=0.2)], position=[0, 0.58, 0.05])],
-            position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
+        *_bike_look("enemy_bike_paint", "materials/enemy_car"),
+        obj("Rider", [model("enemy_rider")], position=[0, 1.45, -0.1], rotation=[18, 0, 0]),
+        _shadow("bike"),
         obj("RiderRig", [{"type": "RiderAnimation", "bike_controller": ref("BikeEnemy", "MotorbikeController"),
                           "rider": ref("BikeEnemy/Rider")}]),
         _enemy_guns(1.05, 0.8),
@@ -191,7 +196,7 @@ def barrel():
         {"type": "CapsuleCollider", "radius": 0.45, "height": 1.3, "center": [0, 0.65, 0]},
         trigger_box([1.2, 1.5, 1.2], [0, 0.7, 0]),
     ], [
-        obj("Model", [mesh("cylinder", "materials/barrel", radius=0.45, height=1.3)], position=[0, 0.65, 0]),
+        obj("Model", [model("barrel", "materials/barrel")], position=[0, 0.65, 0]),
         obj("HealthBar", [box_mesh([1.0, 0.08, 0.08], "materials/health_red")], position=[0, 1.7, 0]),
         obj("Explosion", [{"type": "ParticleEmitter", "preset": "explosion", "burst": 40, "box": [1, 1, 1]}],
             position=[0, 0.7, 0], active=False),
@@ -204,7 +209,7 @@ def crate():
         {"type": "BoxCollider", "size": [1.2, 1.2, 1.2], "center": [0, 0.6, 0]},
         trigger_box([1.4, 1.4, 1.4], [0, 0.6, 0]),
     ], [
-        obj("Model", [box_mesh([1.2, 1.2, 1.2], "materials/crate")], position=[0, 0.6, 0]),
+        obj("Model", [model("crate", "materials/crate")], position=[0, 0.6, 0]),
         obj("Glow", [{"type": "ParticleEmitter", "preset": "sparks", "rate": 6, "box": [1.4, 1.4, 1.4],
                       "colour": "#ffd34dff"}], position=[0, 0.6, 0]),
         obj("Explosion", [{"type": "ParticleEmitter", "preset": "explosion", "burst": 30, "box": [1, 1, 1]}],
@@ -339,8 +344,34 @@ def result_panel():
 
 
 def level_button():
-    """A level of a list: named by its number counted from 1 ("1", "2", ...), with a lock and stars."""
-    # Slots: LevelSelection / Level_Unlock (the button), LevelShineScript (Shine).
+    """A level of a list, named by its number counted from 1 ("1", "2", ...). The lock display
+    finds its parts by place: the shine (0), the hover preview (1), the stars (2), the lock (3)
+    and the video badge (4); the number comes last so it reads over all of them. The preview,
+    the stars, the lock and the badge start hidden; the shine's alpha is the lock display's."""
+    # Slots: LevelLockUnlock and LevelLockedPreview (the button), the list's LevelShineScript and
+    # SelectedLevelManager (Shine and its Rotator).
+    return obj("1", [rect((0, 0), (0, 0), (200, 200), (0, 0), (0, 0)), image("#2c3e50"),
+                     {"type": "Button", "on_click": []}, {"type": "LevelLockUnlock"}, {"type": "LevelLockedPreview"}], [
+        obj("Shine", [rect((0, 0), (1, 1), (30, 30)), image("#f2a22c00", raycast_target=False),
+                      {"type": "Rotator", "angle": 2, "speed": 1, "rotateAngle": 45}], active=False),
+        # Above the button, over the row before it while the pointer rests here.
+        obj("Preview", [rect((0, 0), (1, 0), (20, 44), (0, -6), (0.5, 1)), image("#000000e0", raycast_target=False)],
+            [label("Text", "", full(), 28, "#ffffff", bold=True)], active=False),
+        label("Stars", "* * *", rect((0, 1), (1, 1), (0, 40), (0, -6), (0.5, 1)), 34, "#ffd34d", bold=True, active=False),
+        obj("Lock", [full(), image("#000000b8"), {"type": "Button", "on_click": []}],
+            [label("Text", "LOCKED", rect((0, 1), (1, 1), (0, 40), (0, -8), (0.5, 1)), 26, "#ffffffc0", bold=True)],
+            active=False),
+        obj("Video", [full(), image("#2f8f45e8"), {"type": "Button", "on_click": []}],
+            [label("Text", "WATCH\nVIDEO", rect((0, 1), (1, 1), (0, 70), (0, -6), (0.5, 1)), 24, "#ffffff", bold=True)],
+            active=False),
+        label("Number", "1", rect((0, 0), (1, 1), (0, -40), (0, -14)), 64, "#ffffff", bold=True),
+    ])
+
+
+def shooting_level_button():
+    """A level of the menu's shooting list, named by its number counted from 1: its number, the
+    lock mark the list clears on open levels (child 1) and a shine."""
+    # Slots: Level_Unlock (the button; Lock is the mark it recolours).
     return obj("1", [rect((0, 0), (0, 0), (200, 200), (0, 0), (0, 0)), image("#2c3e50"),
                      {"type": "Button", "on_click": []}], [
         label("Number", "1", full(), 72, "#ffd34d", bold=True),
@@ -353,6 +384,7 @@ TEMPLATES = {
     "bike": bike, "bullet": bullet, "bullet_pool": bullet_pool, "enemy_bullet": enemy_bullet, "shell": shell,
     "enemy_car": enemy_car, "enemy_bike": enemy_bike, "barrel": barrel, "crate": crate,
     "coin_effect": coin_effect, "marker": marker, "zone": zone, "checkpoint": checkpoint, "rail": rail,
-    "stunt_trigger": stunt_trigger, "ramp": ramp, "deck": deck, "bridge": bridge, "finish": finish, "button": button, "panel": panel, "result_panel": result_panel,
-    "level_button": level_button,
+    "stunt_trigger": stunt_trigger, "ramp": ramp, "deck": deck, "bridge": bridge, "finish": finish,
+    "button": button, "panel": panel, "result_panel": result_panel,
+    "level_button": level_button, "shooting_level_button": shooting_level_button,
 }

@@ -41,5 +41,7 @@ def label(name, t, layout, size=40, colour="#ffffff", align="center", bold=False
     return obj(name, [layout, text(t, size, colour, align, bold)], **kw)
 
 
-def canvas(children):
-    return obj("Canvas", [{"type": "Canvas", "reference_size": [1920, 1080], "match": 0.5}], children)
+def canvas(children, match=0.5):
+    """`match` 1 keeps the full 1080 units of height at every aspect: a wider phone only adds room at
+    the sides, so a layout made at 16:9 keeps its rows."""
+    return obj("Canvas", [{"type": "Canvas", "reference_size": [1920, 1080], "match": match}], children)

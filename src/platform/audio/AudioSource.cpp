@@ -87,6 +87,7 @@ TF_COMPONENT(AudioSource) {
     TF_FIELD(mute);
     TF_FIELD(play_on_activate);
     TF_FIELD(ignore_pause);
+    TF_FIELD(music);
     TF_FIELD(spatial);
     t.op("play", &AudioSource::Play);
     t.op("stop", &AudioSource::Stop);

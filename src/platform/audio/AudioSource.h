@@ -21,6 +21,7 @@ public:
     bool play_on_activate = false;
     bool ignore_pause = false;  // keeps playing through the global audio pause
     bool spatial = false;       // attenuated by distance from the listening camera
+    bool music = false;         // heard at the player's music volume; every other source is an effect
 
     // Plays the clip from its start (a sound playing on this source is cut off). Refused with a
     // log line while the source is disabled or its object inactive; with no clip it does nothing.

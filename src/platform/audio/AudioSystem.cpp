@@ -34,6 +34,12 @@ void AudioSystem::on_frame_begin() {
     for (std::size_t i = 0; i < active_.size(); ++i) active_[i]->advance(dt);
 }
 
+float AudioSystem::output_volume(const AudioSource& s) const {
+    if (s.mute) return 0.0f;
+    const float group = s.music ? music_volume : effects_volume;
+    return std::clamp(s.volume, 0.0f, 1.0f) * std::clamp(master_volume, 0.0f, 1.0f) * std::clamp(group, 0.0f, 1.0f);
+}
+
 AudioSystem& audio() { return audio(engine()); }
 
 AudioSystem& audio(Engine& e) {
@@ -108,6 +114,10 @@ AudioSource* source_of(ScenarioContext& ctx, const std::string& ref) {
     ScenarioRunner::register_subject("audio.position", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         if (a.size() != 1) throw ScenarioFailure("usage: audio.position REF");
         return Value(source_of(ctx, a[0])->position());
+    });
+    ScenarioRunner::register_subject("audio.volume", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+        if (a.size() != 1) throw ScenarioFailure("usage: audio.volume REF");
+        return Value(static_cast<double>(audio(ctx.engine()).output_volume(*source_of(ctx, a[0]))));
     });
     ScenarioRunner::register_subject("audio.paused", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         if (!a.empty()) throw ScenarioFailure("usage: audio.paused");

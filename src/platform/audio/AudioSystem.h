@@ -20,6 +20,11 @@ public:
     bool paused() const { return paused_; }
     void set_paused(bool on) { paused_ = on; }
     float master_volume = 1.0f;
+    // The player's two volume choices (0..1): music sources and every other source.
+    float music_volume = 1.0f;
+    float effects_volume = 1.0f;
+    // What a source is heard at before distance: its own volume times the master and its group's.
+    float output_volume(const AudioSource& s) const;
 
     // Sources on active objects that are enabled, in the order they were switched on.
     const std::vector<AudioSource*>& sources() const { return active_; }

@@ -93,6 +93,7 @@ void Engine::abandon() {
     sequences_.clear();
     calls_.clear();
     update_list_.clear();
+    unstarted_.clear();
     for (auto& r : roots_) r->mark_world(false);
     roots_.clear();
     systems_.clear();
@@ -118,6 +119,7 @@ void Engine::create_component(Component& c) {
     c.created_ = true;
     c.created_frame_ = time.frame;
     update_list_.push_back(&c);
+    unstarted_.push_back(&c);
     c.in_update_list_ = true;
     guarded(&c, "creation", [&] { c.on_create(); });
 }
@@ -454,6 +456,8 @@ void Engine::collect_garbage() {
         update_list_.erase(std::remove_if(update_list_.begin(), update_list_.end(),
                                           [](Component* c) { return c->destroyed_; }),
                            update_list_.end());
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->destroyed_; }),
+                         unstarted_.end());
         update_list_dirty_ = false;
     }
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const SequenceSlot& s) { return s.dead; }),
@@ -494,14 +498,20 @@ void Engine::run_frame(float real_seconds) {
     }
     double physics = now_ms() - tp;
 
-    // 3. first-frame calls (components created before this frame), 4. every-frame calls
-    std::size_t n = update_list_.size();
+    // 3. first-frame calls (components created before this frame), in creation order. Only the
+    // components still waiting are visited: a sweep of every component each frame cost a settled
+    // scene a third pass over memory on top of its two calls per component.
+    std::size_t n = unstarted_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = update_list_[i];
+        Component* c = unstarted_[i];
         if (c->destroyed_ || c->started_ || !c->activated_ || c->created_frame_ >= time.frame) continue;
         c->started_ = true;
         guarded(c, "first frame", [&] { c->on_first_frame(); });
     }
+    if (n > 0)  // the started leave; the inactive, the new and the destroyed (until collected) stay
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->started_; }),
+                         unstarted_.end());
+    // 4. every-frame calls
     n = update_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = update_list_[i];

@@ -188,6 +188,7 @@ private:
     std::unique_ptr<Assets> assets_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> update_list_;  // created components, in creation order
+    std::vector<Component*> unstarted_;    // of those, the ones whose first frame is still to come
     bool update_list_dirty_ = false;
     std::vector<DelayedCall> calls_;
     std::vector<DelayedCall> due_calls_;  // run_due_calls' buffer, kept for its capacity

@@ -6,6 +6,10 @@
 #include <stdexcept>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/SceneObject.h"
+#include "platform/looks/Colour.h"
 
 namespace tf {
 
@@ -44,6 +48,7 @@ void Mesh::compute_normals() {
 std::string Mesh::check() const {
     if (!normals.empty() && normals.size() != positions.size()) return "normals and positions differ in count";
     if (!uvs.empty() && uvs.size() != positions.size()) return "uvs and positions differ in count";
+    if (!colours.empty() && colours.size() != positions.size()) return "colours and positions differ in count";
     if (indices.size() % 3 != 0) return "index count is not a multiple of 3";
     for (auto i : indices)
         if (i >= positions.size()) return "index " + std::to_string(i) + " is past the last vertex";
@@ -219,11 +224,148 @@ glm::vec3 vec3_of(const nlohmann::json& j, const std::string& where) {
 }
 }  // namespace
 
+std::shared_ptr<Mesh> Mesh::shadow(const glm::vec2& size, int segments) {
+    segments = std::clamp(segments, 3, 256);
+    auto m = std::make_shared<Mesh>();
+    m->path = "shadow";
+    // A plateau and a soft edge: the centre ring keeps most of the darkness, the rim none.
+    const float rings[2][2] = {{0.55f, 0.85f}, {1.0f, 0.0f}};  // radius fraction, opacity
+    m->positions.push_back(glm::vec3(0.0f));
+    m->colours.push_back({0, 0, 0, 1});
+    for (const auto& ring : rings)
+        for (int i = 0; i < segments; ++i) {
+            float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+            m->positions.push_back({std::cos(a) * size.x * 0.5f * ring[0], 0.0f, std::sin(a) * size.y * 0.5f * ring[0]});
+            m->colours.push_back({0, 0, 0, ring[1]});
+        }
+    m->normals.assign(m->positions.size(), glm::vec3(0, 1, 0));
+    for (const auto& p : m->positions) m->uvs.push_back({p.x / size.x + 0.5f, p.z / size.y + 0.5f});
+    auto seg = static_cast<std::uint32_t>(segments);
+    for (std::uint32_t i = 0; i < seg; ++i) {
+        std::uint32_t a = 1 + i, b = 1 + (i + 1) % seg;  // inner ring
+        m->indices.insert(m->indices.end(), {0, b, a});
+        std::uint32_t c = a + seg, d = b + seg;  // outer ring
+        m->indices.insert(m->indices.end(), {a, b, d, a, d, c});
+    }
+    return m;
+}
+
+namespace {
+
+// A repeatable number in [-1, 1] for a point: equal points (a sphere's seam and poles) get the
+// same one, so a jittered surface stays closed.
+float point_noise(const glm::vec3& p, int seed) {
+    auto q = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 1000.0f))); };
+    std::uint32_t h = static_cast<std::uint32_t>(seed) * 0x9e3779b9u;
+    for (std::uint32_t v : {q(p.x), q(p.y), q(p.z)}) {
+        h ^= v + 0x7f4a7c15u + (h << 6) + (h >> 2);
+        h *= 0x85ebca6bu;
+        h ^= h >> 13;
+    }
+    return static_cast<float>(h & 0xffffu) / 32767.5f - 1.0f;
+}
+
+glm::vec2 vec2_of(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        throw std::invalid_argument(where + ": expected [a, b]");
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+
+// The part's primitive in its own axes.
+std::shared_ptr<Mesh> part_shape(const nlohmann::json& p) {
+    if (!p.contains("shape") || !p["shape"].is_string())
+        throw std::invalid_argument("/shape: expected a part shape (box, cylinder, sphere)");
+    const std::string shape = p["shape"].get<std::string>();
+    std::shared_ptr<Mesh> m;
+    if (shape == "box") {
+        m = Mesh::box(p.contains("size") ? vec3_of(p["size"], "/size") : glm::vec3(1.0f));
+        const glm::vec2 top = p.contains("top") ? vec2_of(p["top"], "/top") : glm::vec2(1.0f);
+        const glm::vec2 shift = p.contains("shift") ? vec2_of(p["shift"], "/shift") : glm::vec2(0.0f);
+        for (auto& v : m->positions)
+            if (v.y > 0.0f) v = {v.x * top.x + shift.x, v.y, v.z * top.y + shift.y};
+    } else if (shape == "cylinder") {
+        const float r = num(p, "radius", 0.5f, 0.0f, 1e5f);
+        m = Mesh::cylinder(r, num(p, "height", 2.0f, 0.0f, 1e5f), static_cast<int>(num(p, "segments", 10, 3, 64)));
+        const float k = r > 0.0f ? num(p, "radius_top", r, 0.0f, 1e5f) / r : 1.0f;
+        for (auto& v : m->positions)
+            if (v.y > 0.0f) v.x *= k, v.z *= k;
+    } else if (shape == "sphere") {
+        m = Mesh::sphere(num(p, "radius", 0.5f, 0.0f, 1e5f), static_cast<int>(num(p, "segments", 8, 3, 64)),
+                         static_cast<int>(num(p, "rings", 6, 2, 64)));
+        const float jitter = num(p, "jitter", 0.0f, 0.0f, 0.9f);
+        const int seed = static_cast<int>(num(p, "seed", 0, -1e6f, 1e6f));
+        if (jitter > 0.0f)
+            for (auto& v : m->positions) v *= 1.0f + jitter * point_noise(v, seed);
+    } else {
+        throw std::invalid_argument("/shape: unknown part shape '" + shape + "' (box, cylinder, sphere)");
+    }
+    return m;
+}
+
+// Places the part and appends it unwelded: every triangle gets its own three vertices and its
+// face's normal, which is what makes the facets read.
+void add_part(Mesh& out, const nlohmann::json& p) {
+    static const char* const keys[] = {"shape", "position", "rotation", "scale", "colour", "size", "top", "shift",
+                                       "radius", "radius_top", "height", "segments", "rings", "jitter", "seed"};
+    for (auto it = p.begin(); it != p.end(); ++it)
+        if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) == std::end(keys))
+            throw std::invalid_argument("/" + it.key() + ": unknown part key");
+    const std::shared_ptr<Mesh> src = part_shape(p);
+    glm::vec4 colour(1.0f);
+    if (p.contains("colour")) {
+        auto c = parse_colour(p["colour"]);
+        if (!c) throw std::invalid_argument("/colour: expected a colour (\"#rrggbb\", [r,g,b,a] or a name)");
+        colour = *c;
+    }
+    const glm::vec3 at = p.contains("position") ? vec3_of(p["position"], "/position") : glm::vec3(0.0f);
+    const glm::vec3 turn = p.contains("rotation") ? vec3_of(p["rotation"], "/rotation") : glm::vec3(0.0f);
+    const glm::vec3 scale = p.contains("scale") ? vec3_of(p["scale"], "/scale") : glm::vec3(1.0f);
+    glm::mat3 basis = glm::mat3_cast(euler_to_quat(turn));
+    for (int c = 0; c < 3; ++c) basis[c] *= scale[c];
+    const bool mirrored = glm::determinant(basis) < 0.0f;
+    for (std::size_t i = 0; i + 2 < src->indices.size(); i += 3) {
+        std::uint32_t idx[3] = {src->indices[i], src->indices[i + 1], src->indices[i + 2]};
+        if (mirrored) std::swap(idx[1], idx[2]);
+        glm::vec3 w[3];
+        for (int k = 0; k < 3; ++k) w[k] = basis * src->positions[idx[k]] + at;
+        glm::vec3 n = glm::cross(w[1] - w[0], w[2] - w[0]);
+        const float len = glm::length(n);
+        if (len < 1e-10f) continue;  // cone tips and sphere poles
+        n /= len;
+        for (int k = 0; k < 3; ++k) {
+            out.indices.push_back(static_cast<std::uint32_t>(out.positions.size()));
+            out.positions.push_back(w[k]);
+            out.normals.push_back(n);
+            out.uvs.push_back(src->uvs[idx[k]]);
+            out.colours.push_back(colour);
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::from_parts(const nlohmann::json& parts) {
+    if (!parts.is_array() || parts.empty()) throw std::invalid_argument("/parts: expected a list of parts");
+    auto m = std::make_shared<Mesh>();
+    m->path = "parts";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string where = "/parts/" + std::to_string(i);
+        if (!parts[i].is_object()) throw std::invalid_argument(where + ": expected a part {\"shape\": ...}");
+        try {
+            add_part(*m, parts[i]);
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument(where + e.what());
+        }
+    }
+    return m;
+}
+
+
 std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d, const HeightsLookup& heights_file) {
     std::string shape;
     if (d.is_string()) shape = d.get<std::string>();
     else if (d.is_object() && d.contains("shape") && d["shape"].is_string()) shape = d["shape"].get<std::string>();
-    else throw std::invalid_argument("/shape: expected a shape name (box, plane, cylinder, sphere, ribbon, height_field)");
+    else throw std::invalid_argument("/shape: expected a shape name (box, plane, cylinder, sphere, ribbon, height_field, shadow, parts)");
     const nlohmann::json opts = d.is_object() ? d : nlohmann::json::object();
     std::shared_ptr<Mesh> m;
     if (shape == "box" || shape == "cube") {
@@ -287,8 +429,15 @@ std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d, const Heig
             size = {s[0].get<float>(), s[1].get<float>()};
         }
         m = height_field(h, cols, rows, size);
+    } else if (shape == "shadow") {
+        glm::vec2 size(2.0f);
+        if (opts.contains("size")) size = vec2_of(opts["size"], "/size");
+        m = shadow(size, static_cast<int>(num(opts, "segments", 16, 3, 256)));
+    } else if (shape == "parts") {
+        m = from_parts(opts.contains("parts") ? opts["parts"] : nlohmann::json());
     } else {
-        throw std::invalid_argument("/shape: unknown shape '" + shape + "' (box, plane, cylinder, sphere, ribbon, height_field)");
+        throw std::invalid_argument("/shape: unknown shape '" + shape +
+                                    "' (box, plane, cylinder, sphere, ribbon, height_field, shadow, parts)");
     }
     return m;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Mesh vertex data on the CPU side (positions, normals, uvs, triangle indices). The drawing backend
 // re-uploads when `version` changes. Meshes are made procedurally: primitives, a ribbon along a
-// curve (roads, rails) and a height field (terrain).
+// curve (roads, rails), a height field (terrain), a soft shadow disc, and models put together from
+// coloured, flat-shaded primitive parts (vehicles, riders, props; see docs/engine-looks.md).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ public:
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colours;  // per vertex, multiplying the material's; empty means white
     std::vector<std::uint32_t> indices;  // triangles (a, b, c) with cross(b - a, c - a) pointing out of the front
     std::uint64_t version = 1;
 
@@ -46,9 +48,21 @@ public:
     static std::shared_ptr<Mesh> height_field(const std::vector<float>& heights, int columns, int rows,
                                               const glm::vec2& size);
 
+    // A disc on XZ facing +Y of `size` (X, Z) across, black, opaque at the centre and clear at the
+    // rim: drawn with a transparent material under a vehicle, it reads as the vehicle's shadow.
+    static std::shared_ptr<Mesh> shadow(const glm::vec2& size, int segments = 16);
+    // A model from primitive parts, each placed, coloured and flat shaded (facets are the look):
+    // [{"shape": "box" | "cylinder" | "sphere", "position": [..], "rotation": [..] (degrees),
+    //   "scale": [..], "colour": c, and the shape's own keys}, ...]. A box takes "top": [sx, sz]
+    // (its top face scaled: wedges, tanks, cabins) and "shift": [dx, dz] (the top face moved); a
+    // cylinder "radius_top" (cones); a sphere "jitter" and "seed" (rocks, crowns). Throws
+    // std::invalid_argument naming the part and key ("/parts/2/size: ...").
+    static std::shared_ptr<Mesh> from_parts(const nlohmann::json& parts);
+
     // From a description: "box" | "cube" | "plane" | "cylinder" | "sphere" (names), or
     // {"shape": ..., "size": [..], "radius": r, "height": h, "segments": n, "points": [[x,y,z]...],
-    //  "width": w, "heights": [...], "columns": c, "rows": r}. A height field's "heights" may name a
+    //  "width": w, "heights": [...], "columns": c, "rows": r, "parts": [...]}; "shadow" and "parts"
+    // as above. A height field's "heights" may name a
     // heights file ("heights/level_1"), which `heights_file` loads (throwing SceneError when bad).
     // Throws std::invalid_argument naming the key.
     using HeightsLookup = std::function<std::shared_ptr<const HeightGrid>(const std::string& path)>;

@@ -17,18 +17,25 @@ void ParticleEmitter::apply_preset(const std::string& name) {
         glm::vec4 colour, end_colour; float gravity, duration; bool looping;
     };
     static const std::vector<std::pair<std::string, P>> presets = {
-        {"explosion", {0, 80, 1.0f, 0.4f, 9, 180, {0.3f, 0.3f, 0.3f}, 0.6f, 1.6f, {1, 0.75f, 0.2f, 1}, {0.25f, 0.2f, 0.2f, 0}, 2, 0.1f, false}},
+        // Sizes are for a phone held at arm's length: an effect a few pixels wide does not read.
+        // A fireball that swells, rises and burns down from yellow to a dark red as it fades.
+        {"explosion", {0, 80, 0.9f, 0.3f, 4.5f, 180, {0.3f, 0.3f, 0.3f}, 1.1f, 3.2f, {1, 0.88f, 0.4f, 1}, {0.45f, 0.1f, 0.03f, 0}, -1.5f, 0.1f, false}},
         {"fire", {40, 0, 1.2f, 0.3f, 2.0f, 15, {0.4f, 0.1f, 0.4f}, 0.5f, 0.1f, {1, 0.6f, 0.1f, 1}, {0.8f, 0.1f, 0, 0}, -1.5f, 0, true}},
         {"smoke", {15, 0, 3.0f, 0.5f, 1.2f, 20, {0.3f, 0.1f, 0.3f}, 0.6f, 2.0f, {0.4f, 0.4f, 0.4f, 0.7f}, {0.6f, 0.6f, 0.6f, 0}, -0.3f, 0, true}},
         {"rain", {300, 0, 1.0f, 0.1f, 14, 2, {20, 0, 20}, 0.05f, 0.05f, {0.7f, 0.75f, 0.85f, 0.6f}, {0.7f, 0.75f, 0.85f, 0.6f}, 9.8f, 0, true}},
         {"snow", {120, 0, 5.0f, 1.0f, 1.0f, 10, {20, 0, 20}, 0.12f, 0.12f, {1, 1, 1, 0.9f}, {1, 1, 1, 0.6f}, 0.3f, 0, true}},
         {"confetti", {0, 150, 3.0f, 0.8f, 7, 35, {0.2f, 0.2f, 0.2f}, 0.12f, 0.12f, {1, 1, 1, 1}, {1, 1, 1, 1}, 3, 0.1f, false}},
         {"fireworks", {0, 120, 1.6f, 0.4f, 10, 180, {0, 0, 0}, 0.15f, 0.05f, {1, 0.9f, 0.4f, 1}, {1, 0.3f, 0.1f, 0}, 2.5f, 0.1f, false}},
-        {"sparks", {60, 0, 0.4f, 0.2f, 5, 40, {0, 0, 0}, 0.05f, 0.02f, {1, 0.85f, 0.4f, 1}, {1, 0.4f, 0.1f, 0}, 6, 0, true}},
+        {"sparks", {60, 0, 0.4f, 0.2f, 6, 40, {0, 0, 0}, 0.16f, 0.05f, {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, 6, 0, true}},
+        // Short bright puffs at a gun's mouth, dense enough that a firing gun flickers every frame.
+        {"muzzle_flash", {70, 0, 0.07f, 0.02f, 2, 12, {0.03f, 0.03f, 0.03f}, 0.55f, 0.2f, {1, 0.95f, 0.6f, 1}, {1, 0.5f, 0.1f, 0}, 0, 0, true}},
+        // Wheels on a dirt road: sandy puffs that spread, rise a little and fade.
+        {"dust", {12, 0, 1.2f, 0.4f, 1.2f, 40, {0.5f, 0.05f, 0.2f}, 0.6f, 2.2f, {0.78f, 0.68f, 0.52f, 0.35f}, {0.85f, 0.78f, 0.66f, 0}, -0.2f, 0, true}},
     };
     auto it = std::find_if(presets.begin(), presets.end(), [&](const auto& p) { return p.first == name; });
     if (it == presets.end()) {
-        log::warn("{}: unknown particle preset '{}' (explosion, fire, smoke, rain, snow, confetti, fireworks, sparks)",
+        log::warn("{}: unknown particle preset '{}' (explosion, fire, smoke, rain, snow, confetti, fireworks, sparks, "
+                  "muzzle_flash, dust)",
                   object().path(), name);
         return;
     }

@@ -25,7 +25,8 @@ class ParticleEmitter : public Component {
 public:
     // A preset sets every tuning field below on the first activation (colours only while they are
     // still white), so a scene entry names a preset or tunes by hand, not both.
-    std::string preset;        // "explosion", "fire", "smoke", "rain", "snow", "confetti", "fireworks", "sparks"
+    std::string preset;        // "explosion", "fire", "smoke", "rain", "snow", "confetti", "fireworks", "sparks",
+                               // "muzzle_flash", "dust"
     float rate = 20.0f;        // particles per second while playing
     int burst = 0;             // particles emitted at once on Play
     float lifetime = 1.5f;

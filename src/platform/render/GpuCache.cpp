@@ -57,15 +57,19 @@ const GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& m) {
         e.bad = true;
         return nullptr;
     }
-    // Interleaved position, normal, uv; missing normals or uvs read as zero.
+    // Interleaved position, normal, uv, colour; missing normals or uvs read as zero, missing
+    // colours as white.
+    constexpr std::size_t kFloats = 12;
     const std::size_t n = m->positions.size();
-    std::vector<float> data(n * 8, 0.0f);
+    std::vector<float> data(n * kFloats, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
-        float* d = &data[i * 8];
+        float* d = &data[i * kFloats];
         d[0] = m->positions[i].x, d[1] = m->positions[i].y, d[2] = m->positions[i].z;
         if (i < m->normals.size()) d[3] = m->normals[i].x, d[4] = m->normals[i].y, d[5] = m->normals[i].z;
         else d[4] = 1.0f;
         if (i < m->uvs.size()) d[6] = m->uvs[i].x, d[7] = m->uvs[i].y;
+        const glm::vec4 c = i < m->colours.size() ? m->colours[i] : glm::vec4(1.0f);
+        d[8] = c.r, d[9] = c.g, d[10] = c.b, d[11] = c.a;
     }
     std::vector<std::uint32_t> idx = m->indices;
     if (idx.empty())
@@ -81,13 +85,15 @@ const GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& m) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = kFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(10);  // 3-9 are the instance's matrices
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     g.index_count = static_cast<int>(idx.size());
     glm::vec3 lo = m->bounds_min(), hi = m->bounds_max();

@@ -27,6 +27,7 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;          // per instance (locations 3-6)
 layout(location = 7) in mat3 a_normal_matrix;  // per instance (locations 7-9)
+layout(location = 10) in vec4 a_colour;        // the model's own paint; white for plain meshes
 uniform mat4 u_view_proj;
 uniform vec2 u_tiling;
 uniform int u_unlit;
@@ -44,6 +45,7 @@ uniform vec3 u_fog_colour;
 out vec2 v_uv;
 out vec3 v_mul;  // colour x light x fog
 out vec3 v_add;  // emission x fog + fog colour x (1 - fog)
+out float v_alpha;
 void main() {
     vec4 w = a_model * vec4(a_pos, 1.0);
     vec3 n = normalize(a_normal_matrix * a_normal);
@@ -51,14 +53,17 @@ void main() {
     vec3 light = vec3(1.0);
     float fog = 1.0;  // 1: no fog
     if (u_unlit != 1) {
-        // Sky above, ground bounce below: keeps faces turned from the sun readable.
-        light = u_ambient * mix(0.65, 1.1, n.y * 0.5 + 0.5) + u_sun_colour * max(dot(n, u_to_sun), 0.0);
+        // Sky above, ground bounce below, and the sun wrapped a little past the terminator: faces
+        // side-on to the sun stay readable, so dark-painted models keep their shapes.
+        light = u_ambient * mix(0.8, 1.1, n.y * 0.5 + 0.5) +
+                u_sun_colour * clamp(dot(n, u_to_sun) * 0.8 + 0.2, 0.0, 1.0);
         float d = distance(w.xyz, u_camera_pos);
         if (u_fog_mode == 0) fog = clamp((u_fog_end - d) / max(u_fog_end - u_fog_start, 0.001), 0.0, 1.0);
         else if (u_fog_mode == 1) fog = exp(-u_fog_density * d);
         else if (u_fog_mode == 2) fog = exp(-(u_fog_density * d) * (u_fog_density * d));
     }
-    v_mul = u_colour * light * fog;
+    v_mul = u_colour * a_colour.rgb * light * fog;
+    v_alpha = a_colour.a;
     v_add = u_emission * fog + u_fog_colour * (1.0 - fog);
     gl_Position = u_view_proj * w;
 }
@@ -69,15 +74,16 @@ const char* kLitFs = R"(
 in vec2 v_uv;
 in vec3 v_mul;
 in vec3 v_add;
+in float v_alpha;
 uniform sampler2D u_tex;
 uniform float u_alpha;
 out vec4 o_colour;
 void main() {
 #ifdef TEXTURED
     vec4 t = texture(u_tex, v_uv);
-    o_colour = vec4(t.rgb * v_mul + v_add, t.a * u_alpha);
+    o_colour = vec4(t.rgb * v_mul + v_add, t.a * u_alpha * v_alpha);
 #else
-    o_colour = vec4(v_mul + v_add, u_alpha);
+    o_colour = vec4(v_mul + v_add, u_alpha * v_alpha);
 #endif
 }
 )";

@@ -75,6 +75,13 @@ void DailyRewardCalendar::configure(const nlohmann::json& list) {
             }
             p.picture = e["picture"].get<std::string>();
         }
+        if (e.contains("label")) {
+            if (!e["label"].is_string()) {
+                bad(at + "/label", "expected the tile's text, got " + json_kind(e["label"]));
+                continue;
+            }
+            p.label = e["label"].get<std::string>();
+        }
         prizes.push_back(std::move(p));
     }
     set_prizes(std::move(prizes));

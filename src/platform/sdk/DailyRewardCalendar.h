@@ -25,6 +25,7 @@ struct DailyPrize {
     std::string kind;  // "Coins", "Bike" or another
     int amount = 0;
     std::string picture;
+    std::string label;  // what the prize's tile says; empty: the amount and the kind
 };
 
 class DailyRewardCalendar {

@@ -50,7 +50,7 @@ DailyRewardLayout DailyRewardScreen::layout(glm::vec2 screen) const {
         t.kind = p.kind;
         t.picture = p.picture;
         t.caption = "Day " + std::to_string(p.day) + "\n" +
-                    (p.amount >= 1 ? std::to_string(p.amount) + " " + p.kind : p.kind);
+                    (!p.label.empty() ? p.label : p.amount >= 1 ? std::to_string(p.amount) + " " + p.kind : p.kind);
         t.next = p.day == next && !claimed_today;
         t.claimed = p.day < next || (claimed_today && p.day == next);
         l.tiles.push_back(std::move(t));

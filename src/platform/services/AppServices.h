@@ -1,6 +1,6 @@
 #pragma once
-// What the game asks of the app: quit, open a web address, vibrate, the development flag and the
-// debug-log switch. On desktop, vibration becomes a short camera-shake request (read by the camera
+// What the game asks of the app: quit, open a web address, vibrate, the development flag, the
+// debug-log switch and the window's full-screen and vsync choices. On desktop, vibration becomes a short camera-shake request (read by the camera
 // code) and a debug-log line; web addresses go to the system opener only in a windowed run.
 #include <string>
 #include <string_view>
@@ -38,6 +38,13 @@ public:
 
     // Whether open_url hands addresses to the system opener (set by the windowed runner).
     bool launch_urls = false;
+
+    // The window's display choices. The windowed runner starts them from its options, flips
+    // `fullscreen` on F11 and makes the window follow both every frame, so what the game reads
+    // is the window's state; headless runs only keep them. reset() puts them back to a new
+    // process's defaults, so a script's restart starts from the stored choices alone.
+    bool fullscreen = false;
+    bool vsync = true;
 
     void reset();
 

@@ -12,6 +12,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiPainter.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/window/Screenshot.h"
 #include "platform/window/Window.h"
@@ -91,7 +92,24 @@ void GameView::take_screenshot(const std::filesystem::path& file) {
     }
 }
 
+void GameView::follow_display_choices(bool toggle_fullscreen) {
+    AppServices& svc = app_services();
+    if (toggle_fullscreen) svc.fullscreen = !svc.fullscreen;
+    if (svc.fullscreen == window_.fullscreen()) {
+        asked_fullscreen_ = svc.fullscreen;
+    } else if (svc.fullscreen != asked_fullscreen_) {
+        asked_fullscreen_ = svc.fullscreen;  // asked once: a refusal is not retried every frame
+        window_.set_fullscreen(svc.fullscreen);
+    }
+    if (svc.vsync != vsync_) {
+        vsync_ = svc.vsync;
+        window_.set_vsync(vsync_);
+    }
+}
+
 int GameView::run(const LoopSettings& s) {
+    asked_fullscreen_ = window_.fullscreen();
+    vsync_ = app_services().vsync;
     if (s.sound) sound_.open();
     double last = now_ms();
     long long frames = 0;
@@ -112,7 +130,7 @@ int GameView::run(const LoopSettings& s) {
             events_.feed(ev, e.input, req, overlay_mouse);
         }
         if (req.quit) break;
-        if (req.toggle_fullscreen) window_.set_fullscreen(!window_.fullscreen());
+        follow_display_choices(req.toggle_fullscreen);
         if (req.toggle_stats) overlay_.stats_visible = !overlay_.stats_visible;
         if (req.toggle_inspector) overlay_.inspector_visible = !overlay_.inspector_visible;
         if (req.focus_lost) handle_focus(false);

@@ -67,6 +67,8 @@ public:
 private:
     void take_screenshot(const std::filesystem::path& file);
     void handle_focus(bool focused);
+    // Makes the window follow the app's full-screen and vsync choices (F11 flips the first).
+    void follow_display_choices(bool toggle_fullscreen);
 
     App& app_;
     Window& window_;
@@ -78,6 +80,8 @@ private:
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<RenderTarget> world_target_;
     float render_scale_ = 1.0f;
+    bool asked_fullscreen_ = false;
+    bool vsync_ = true;
     int ui_elements_ = 0;
     double draw_ms_ = 0.0;
     HeapCount scene_heap_, ui_heap_;

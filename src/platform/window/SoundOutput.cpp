@@ -157,7 +157,7 @@ void SoundOutput::update(Engine& e) {
         const bool held = s->paused_by_global() || s->own_paused();
         if (held && !Mix_Paused(v.channel)) Mix_Pause(v.channel);
         if (!held && Mix_Paused(v.channel)) Mix_Resume(v.channel);
-        float vol = s->mute ? 0.0f : glm::clamp(s->volume, 0.0f, 1.0f) * glm::clamp(sys.master_volume, 0.0f, 1.0f);
+        float vol = sys.output_volume(*s);
         if (s->spatial && cam) vol /= 1.0f + glm::distance(listener, s->object().position()) / 15.0f;
         Mix_Volume(v.channel, static_cast<int>(vol * MIX_MAX_VOLUME + 0.5f));
         follow_pitch(v, *s);

@@ -119,6 +119,11 @@ void Window::set_fullscreen(bool on) {
     else log::warn("cannot switch full screen: {}", SDL_GetError());
 }
 
+void Window::set_vsync(bool on) {
+    if (offscreen_) return;
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) log::info("cannot switch vsync {}: {}", on ? "on" : "off", SDL_GetError());
+}
+
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
     // A pbuffer has nothing to present, so its swap never flushes: without waiting here the

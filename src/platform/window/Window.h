@@ -31,6 +31,7 @@ public:
     bool offscreen() const { return offscreen_; }
     bool fullscreen() const { return fullscreen_; }
     void set_fullscreen(bool on);
+    void set_vsync(bool on);  // nothing to wait for offscreen
     void swap();
     SDL_Window* sdl() const { return window_; }
     void* gl_context() const { return context_; }

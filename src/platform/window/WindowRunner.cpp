@@ -36,6 +36,8 @@ int run_windowed(App& app, const WindowOptions& options) {
     }
     // A player at a real window gets store pages in the browser; headless and offscreen runs only record them.
     app_services().launch_urls = !window->offscreen();
+    app_services().fullscreen = window->fullscreen();
+    app_services().vsync = options.vsync;
     GameView view(app, *window);
     if (!view.init(&why)) {
         log::notice("cannot draw (" + why + "); running headless");
