@@ -26,9 +26,33 @@ def heights_file(i, spec):
     return {"columns": T.GRID, "rows": T.GRID, "heights": T.heights(spec["hills"], spec["bend"], spec["seed"], spec["rise"])}
 
 
+def prop(k, rnd, x, z, ground=0.0):
+    """A tree, rock or bush at (x, z) on ground at height `ground`, on the level look's shared
+    materials. Trunks and rocks are solid (a bike that hits one falls); bushes give way."""
+    y = ground - 0.2  # sunk a little, so no gap shows on a slope
+    kind = rnd.random()
+    if kind < 0.45:
+        h = rnd.uniform(3, 7)
+        r = rnd.uniform(1.6, 2.6)
+        return obj(f"Tree {k}", [{"type": "CapsuleCollider", "radius": 0.4, "height": r2(h), "direction": 1}],
+                   [obj("Model", [model("tree_trunk", "materials/trunk")], scale=[1, r2(h), 1]),
+                    obj("Crown", [model("tree_crown", "materials/tree")], position=[0, h / 2 + 1.2, 0], scale=[r, r, r])],
+                   position=[r2(x), r2(y + h / 2), r2(z)])
+    if kind < 0.75:
+        s = rnd.uniform(1.2, 4.0)
+        size = [r2(s), r2(s * 0.7), r2(s * 1.2)]
+        # A little inside the drawn stone, whose corners are rounded off.
+        solid = [r2(v * 0.9) for v in size]
+        return obj(f"Rock {k}", [{"type": "BoxCollider", "size": solid}],
+                   [obj("Model", [model("rock", "materials/rock")], scale=size)],
+                   position=[r2(x), r2(y + s * 0.3), r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0])
+    s = rnd.uniform(0.8, 1.6)
+    return obj(f"Bush {k}", children=[obj("Model", [model("bush", "materials/bushes")], scale=[s, s, s])],
+               position=[r2(x), r2(y + s * 0.5), r2(z)])
+
+
 def _props(spec):
-    """Trees, rocks and bushes beside the road, standing on the ground. Trunks and rocks are solid
-    (a bike that hits one falls); bushes give way."""
+    """Trees, rocks and bushes beside the road, standing on the ground."""
     bend, seed = spec["bend"], spec["seed"]
     grid = T.heights(spec["hills"], bend, seed, spec["rise"])
     rnd = random.Random(seed * 31)
@@ -37,28 +61,7 @@ def _props(spec):
         z = rnd.uniform(0, 580)
         side = rnd.choice([-1, 1])
         x = T.road_x(z, bend, seed) + side * rnd.uniform(10, 60)
-        y = T.ground_height(grid, x, z) - 0.2  # sunk a little, so no gap shows on a slope
-        kind = rnd.random()
-        if kind < 0.45:
-            h = rnd.uniform(3, 7)
-            r = rnd.uniform(1.6, 2.6)
-            props.append(obj(f"Tree {k}", [{"type": "CapsuleCollider", "radius": 0.4, "height": r2(h), "direction": 1}],
-                             [obj("Model", [model("tree_trunk", "materials/trunk")], scale=[1, r2(h), 1]),
-                              obj("Crown", [model("tree_crown", "materials/tree")], position=[0, h / 2 + 1.2, 0],
-                                  scale=[r, r, r])],
-                             position=[r2(x), r2(y + h / 2), r2(z)]))
-        elif kind < 0.75:
-            s = rnd.uniform(1.2, 4.0)
-            size = [r2(s), r2(s * 0.7), r2(s * 1.2)]
-            # A little inside the drawn stone, whose corners are rounded off.
-            solid = [r2(v * 0.9) for v in size]
-            props.append(obj(f"Rock {k}", [{"type": "BoxCollider", "size": solid}],
-                             [obj("Model", [model("rock", "materials/rock")], scale=size)],
-                             position=[r2(x), r2(y + s * 0.3), r2(z)], rotation=[rnd.uniform(-10, 10), rnd.uniform(0, 90), 0]))
-        else:
-            s = rnd.uniform(0.8, 1.6)
-            props.append(obj(f"Bush {k}", children=[obj("Model", [model("bush", "materials/bushes")], scale=[s, s, s])],
-                             position=[r2(x), r2(y + s * 0.5), r2(z)]))
+        props.append(prop(k, rnd, x, z, T.ground_height(grid, x, z)))
     return props
 
 
@@ -283,20 +286,25 @@ def _pitch_button(name, caption, direction, y):
                [label("Label", caption, full(), 30, "#ffffff", bold=True)])
 
 
+def top_bar(countdown=False):
+    """The riding HUD's top row: the elapsed time and the coin total, and in the shooting levels the
+    countdown. It lives in the HUD: it stands still while the HUD is hidden (the opening, the pause,
+    the ending) and stops for good with the result."""
+    kids = [label("Timer", "0:0.00", rect((0.5, 0), (0.5, 0), (360, 100), (0, 5), (0.5, 0)), 56, "#ffffff", bold=True)]
+    if countdown:
+        kids.append(obj("Countdown", [rect((0, 0), (0, 0), (240, 100), (30, 5), (0, 0)),
+                                      text("02:30", 56, "#ff8a65", "left", True),
+                                      {"type": "TimerCounter", "TimerMinutesText": ref("Canvas/HUD/TopBar/Countdown", "Text")}]))
+    kids.append(obj("Coins", [rect((1, 0), (1, 0), (330, 90), (-150, 10), (1, 0)), image("#00000000")], [
+        obj("Icon", [rect((0, 0.5), (0, 0.5), (64, 64), (40, 0)), image("#ffd34d")]),
+        label("TotalCoins", "0", rect((0, 0), (1, 1), (-90, 0), (45, 0)), 48, "#ffd34d", "left", True),
+    ]))
+    return obj("TopBar", [rect((0, 0), (1, 0), (0, 110), (0, 0), (0.5, 0)), image("#0000005a")], kids)
+
+
 def hud():
     h = obj("HUD", [below_banner()], [
-        obj("TopBar", [rect((0, 0), (1, 0), (0, 110), (0, 0), (0.5, 0)), image("#0000005a")], [
-            label("Timer", "0:0.00", rect((0.5, 0), (0.5, 0), (360, 100), (0, 5), (0.5, 0)), 56, "#ffffff", bold=True),
-            # The countdown lives in the HUD: it stands still while the HUD is hidden (the opening,
-            # the pause, the ending) and stops for good with the result.
-            obj("Countdown", [rect((0, 0), (0, 0), (240, 100), (30, 5), (0, 0)),
-                              text("02:30", 56, "#ff8a65", "left", True),
-                              {"type": "TimerCounter", "TimerMinutesText": ref("Canvas/HUD/TopBar/Countdown", "Text")}]),
-            obj("Coins", [rect((1, 0), (1, 0), (330, 90), (-150, 10), (1, 0)), image("#00000000")], [
-                obj("Icon", [rect((0, 0.5), (0, 0.5), (64, 64), (40, 0)), image("#ffd34d")]),
-                label("TotalCoins", "0", rect((0, 0), (1, 1), (-90, 0), (45, 0)), 48, "#ffd34d", "left", True),
-            ]),
-        ]),
+        top_bar(countdown=True),
         # The rider's damage: the bar fills as enemy bullets hit.
         obj("Health", [rect((0, 0), (0, 0), (420, 34), (30, 130), (0, 0)), image("#00000090")], [
             obj("Fill", [full(), image("#e53935", fill_amount=0)]),
@@ -327,6 +335,21 @@ def _popup(name, caption, y):
     ], active=False)
 
 
+def environment():
+    """The level looks' fields of the controller (both level scenes dress the same way)."""
+    env = {"snowEffect": ref("Weather/Snow"), "playerSnow": ref("Player/PlayerSnow"),
+           "rainVfx": ref("Weather/Rain"), "playerRainVfx": ref("Player/PlayerRain"),
+           "rockMaterial": "materials/rock", "treeMaterial": "materials/tree",
+           "bushesMaterial": "materials/bushes", "groundMaterial": "materials/ground",
+           "fogColor1": "#d9c49aff", "fogColor2": "#b07a6cff", "fogColor3": "#7d858eff", "fogColor4": "#e4ecf4ff",
+           "skyBox1": "materials/sky_desert", "skyBox2": "materials/sky_dusk",
+           "skyBox3": "materials/sky_rain", "skyBox4": "materials/sky_snow"}
+    for m, prefix in (("roc", "rock"), ("tree", "tree"), ("bushes", "bushes"), ("ground", "ground")):
+        for n in (1, 2, 3):
+            env[f"{m}Texture{n}"] = f"textures/{prefix}_{n}"
+    return env
+
+
 def controller():
     gc = {"type": "Game_controller",
           "Levels": [ref(f"Levels/Level {i + 1}") for i in range(len(LEVELS))],
@@ -338,17 +361,8 @@ def controller():
           "currentLevelBox": ref("Canvas/LevelBox"), "Player": ref("Player"), "playerSounds": ref("Player/PlayerSounds"),
           "timertext": ref("Canvas/HUD/TopBar/Timer", "Text"), "TotalCoins": ref("Canvas/HUD/TopBar/Coins/TotalCoins", "Text"),
           "CurrentLevelText": ref("Canvas/LevelBox/CurrentLevelText", "Text"),
-          "clickEffect": ref("Audio/Click", "AudioSource"), "CoinManagerAudioSource": ref("Audio/Coins", "AudioSource"),
-          "snowEffect": ref("Weather/Snow"), "playerSnow": ref("Player/PlayerSnow"),
-          "rainVfx": ref("Weather/Rain"), "playerRainVfx": ref("Player/PlayerRain"),
-          "rockMaterial": "materials/rock", "treeMaterial": "materials/tree",
-          "bushesMaterial": "materials/bushes", "groundMaterial": "materials/ground",
-          "fogColor1": "#d9c49aff", "fogColor2": "#b07a6cff", "fogColor3": "#7d858eff", "fogColor4": "#e4ecf4ff",
-          "skyBox1": "materials/sky_desert", "skyBox2": "materials/sky_dusk",
-          "skyBox3": "materials/sky_rain", "skyBox4": "materials/sky_snow"}
-    for m, prefix in (("roc", "rock"), ("tree", "tree"), ("bushes", "bushes"), ("ground", "ground")):
-        for n in (1, 2, 3):
-            gc[f"{m}Texture{n}"] = f"textures/{prefix}_{n}"
+          "clickEffect": ref("Audio/Click", "AudioSource"), "CoinManagerAudioSource": ref("Audio/Coins", "AudioSource")}
+    gc.update(environment())
     return obj("GameController", [gc])
 
 

@@ -30,6 +30,11 @@ RIDER_LAYER = 12
 # Drawn only by the mini-map's camera (its culling mask), never by the scene's: the vehicles' map
 # icons and the level's map road. Nothing on it collides.
 MAP_LAYER = 13
+# The stunt courses' solid pieces and ground. Their trigger volumes (checkpoints, rails, flips,
+# ramp camera zones, the finish) are markers, and config.json keeps the two layers apart: the
+# engine would otherwise test every volume against the ramp or deck it stands on at every step,
+# the largest cost of a stunt level's frame.
+TRACK_LAYER = 14
 
 
 def _wheel(name, z, radius=0.38, x=0.0):
@@ -347,33 +352,84 @@ def zone():
 
 
 def checkpoint():
-    # Slot: CheckPointStuntMode (CheckPointSound this AudioSource, CheckPointCollected a material).
+    """A gate across the road; reached, it turns green, rises and spins. Its volume reaches past
+    the posts, so a bike a little off the road after a landing still counts."""
     return obj("Checkpoint", [
-        trigger_box([10, 6, 1.5], [0, 3, 0]),
-        {"type": "MoveRotate", "rotate_speed": [0, 90, 0], "enabled": False},
+        trigger_box([18, 6, 1.5], [0, 3, 0]),
+        {"type": "MoveRotate", "move_speed": [0, 1.5, 0], "rotate_speed": [0, 90, 0], "world_space": True, "enabled": False},
         {"type": "AudioSource", "clip": "sounds/checkpoint"},
+        {"type": "CheckPointStuntMode", "CheckPointSound": ref(".", "AudioSource"), "CheckPointCollected": "materials/green"},
     ], [
         obj("Left Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[-5, 3, 0]),
         obj("Right Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[5, 3, 0]),
         obj("Banner", [box_mesh([10, 0.8, 0.1], "materials/checkpoint")], position=[0, 6, 0]),
-    ])
+    ], layer=MARKER_LAYER)
 
 
 def rail():
-    """A rail the bike is carried along: the path, its drawn strip, the entry trigger, its camera."""
+    """A rail the bike is carried along: the path, its drawn strip, the entry trigger, its camera.
+    Instances give the path's points (and the strip's) in the rail's own axes."""
     points = [[0, 0, 0], [0, 2, 10], [0, 4, 20], [0, 4, 30]]
-    # Slot: SplineTrigger on Entry (Cam Camera, SpiralPath the root's WaypointPath).
     return obj("Rail", [{"type": "WaypointPath", "points": points},
-                        mesh("ribbon", "materials/rail", points=points, width=1.2)], [
-        obj("Entry", [trigger_box([4, 3, 2], [0, 1.5, 0])]),
-        obj("Camera", [{"type": "Camera", "fov": 55, "depth": 5}], position=[8, 6, 10], active=False),
+                        mesh("ribbon", "materials/rail", points=points, width=1.6)], [
+        obj("Entry", [trigger_box([10, 3, 2], [0, 1.5, 0]),
+                      {"type": "SplineTrigger", "Cam": ref("Camera"), "SpiralPath": ref(".", "WaypointPath")}],
+            layer=MARKER_LAYER),
+        obj("Gate", [box_mesh([10.4, 0.5, 0.5], "materials/rail")], position=[0, 4, 0]),
+        obj("Camera", [{"type": "Camera", "fov": 60, "far": 600, "depth": 5}], position=[-16, 9, 18], active=False),
     ])
 
 
 def stunt_trigger():
-    # Slot: StuntTrigger (player, currentFlip).
-    return obj("StuntTrigger", [trigger_box([8, 4, 2], [0, 2, 0])], [
-        obj("Sign", [box_mesh([8, 0.1, 2], "materials/stunt_sign")], position=[0, 0.05, 0])])
+    """A flip zone over a kicker's lip; instances give the flip and the bike."""
+    return obj("StuntTrigger", [trigger_box([8, 4, 2], [0, 2, 0]), {"type": "StuntTrigger"}], [
+        obj("Sign", [box_mesh([8, 0.3, 0.3], "materials/stunt_sign")], position=[0, 4.2, 0])], layer=MARKER_LAYER)
+
+
+def ramp():
+    """A riding slab (ramp, landing, bridge deck): instances size its collider and mesh and tilt it.
+    A kicker adds a child "CameraZone", a trigger box that pulls the bike camera back."""
+    return obj("Ramp", [{"type": "BoxCollider", "size": [10, 0.6, 10]}, box_mesh([10, 0.6, 10], "materials/ramp")],
+               tag="Street", layer=TRACK_LAYER)
+
+
+def deck():
+    """A solid block standing on the ground: a platform, a table top, a ramp's support."""
+    return obj("Deck", [{"type": "BoxCollider", "size": [10, 1, 10]}, box_mesh([10, 1, 10], "materials/ramp_side")],
+               tag="Street", layer=TRACK_LAYER)
+
+
+def bridge():
+    """A narrow plank; instances size and place it."""
+    return obj("Bridge", [{"type": "BoxCollider", "size": [3, 0.4, 40]}, box_mesh([3, 0.4, 40], "materials/wood")],
+               tag="Street", layer=TRACK_LAYER)
+
+
+def finish():
+    """A stunt level's finish: the gate and its trigger, the fireworks zone before it, confetti on
+    both sides, and the victory camera circling the stopped bike. Instances give the level number
+    and the scene's panels."""
+    confetti = [obj(f"Confetti {k + 1}", [{"type": "ParticleEmitter", "preset": "confetti", "box": [2, 0.5, 2], "rate": 120}],
+                    position=[(-7 if k % 2 == 0 else 7), 1 + k, 4 + 3 * (k // 2)], active=False) for k in range(6)]
+    return obj("Finish", [
+        trigger_box([24, 8, 2], [0, 4, 0]),
+        {"type": "StuntModeCompleteTrigger", "cinematicCamraStart_for_victory": ref("VictoryCam")},
+        {"type": "ConfietieTrigger", "Confetie": [ref("Effects/Confetti 1"), ref("Effects/Confetti 2")]},
+    ], [
+        obj("Left Post", [box_mesh([0.5, 7, 0.5], "materials/finish")], position=[-6, 3.5, 0]),
+        obj("Right Post", [box_mesh([0.5, 7, 0.5], "materials/finish")], position=[6, 3.5, 0]),
+        obj("Banner", [box_mesh([12.5, 1.4, 0.2], "materials/finish")], position=[0, 7, 0]),
+        obj("Line", [box_mesh([10, 0.05, 1.5], "materials/finish")], position=[0, 0.04, 0]),
+        obj("Fireworks", [trigger_box([24, 8, 2], [0, 4, 0]),
+                          {"type": "Fire_work", "fireWork1": ref("Effects/Rockets"),
+                           "confiti": [ref(f"Effects/Confetti {k + 1}") for k in range(6)]}], position=[0, 0, -14],
+            layer=MARKER_LAYER),
+        obj("Effects", children=[obj("Rockets", [{"type": "ParticleEmitter", "preset": "fireworks", "box": [14, 1, 4]}],
+                                     position=[0, 10, 6], active=False)] + confetti),
+        obj("VictoryCam", [{"type": "MoveRotate", "rotate_speed": [0, 24, 0]}], [
+            obj("Camera", [{"type": "Camera", "fov": 55, "far": 600, "depth": 6}], position=[0, 3.2, 9], rotation=[12, 180, 0])],
+            active=False),
+    ], layer=MARKER_LAYER)
 
 
 def button():
@@ -443,7 +499,8 @@ TEMPLATES = {
     "bike": bike, "shooting_bike": shooting_bike, "bullet": bullet, "bullet_pool": bullet_pool,
     "enemy_bullet": enemy_bullet, "enemy_bullets": enemy_bullets, "shell": shell, "shell_left": shell_left,
     "enemy_car": enemy_car, "enemy_bike": enemy_bike, "barrel": barrel, "crate": crate,
-    "coin_effect": coin_effect, "pickup_coin": pickup_coin, "victory_bullet": victory_bullet, "marker": marker, "zone": zone, "checkpoint": checkpoint, "rail": rail,
-    "stunt_trigger": stunt_trigger, "button": button, "panel": panel, "result_panel": result_panel,
+    "coin_effect": coin_effect, "pickup_coin": pickup_coin, "victory_bullet": victory_bullet, "marker": marker,
+    "zone": zone, "checkpoint": checkpoint, "rail": rail, "stunt_trigger": stunt_trigger, "ramp": ramp, "deck": deck,
+    "bridge": bridge, "finish": finish, "button": button, "panel": panel, "result_panel": result_panel,
     "level_button": level_button, "shooting_level_button": shooting_level_button,
 }
