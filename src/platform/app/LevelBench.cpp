@@ -92,7 +92,7 @@ int bench_level(const AppOptions& given) {
     return 0;
 }
 
-const bool registered = [] {
+const bool level_bench_registered = [] {
     register_benchmark("level", bench_level);
     return true;
 }();
