@@ -9,11 +9,12 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/testkit/Probe.h"
+#include "TestUtil.h"
 
 namespace tf {
 namespace {
 
-bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-3f)); }
+using test::near;
 
 class AnimationTest : public EngineFixture {
 protected:

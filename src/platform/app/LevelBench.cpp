@@ -166,7 +166,7 @@ int bench_levels(const Course& course, const AppOptions& given) {
     return 0;
 }
 
-const bool registered = [] {
+const bool level_bench_registered = [] {
     for (const Course& c : {Course{"level", "Gameplay", "Levels", "level"},
                             Course{"stunt", "Stunt mod", "StuntLevels", "SelectedLevel"}})
         register_benchmark(c.name, [c](const AppOptions& o) { return bench_levels(c, o); });

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletMath.h"
 #include <glm/gtc/constants.hpp>
 
 #include "platform/audio/AudioSource.h"
@@ -22,8 +24,6 @@ constexpr float kKmh = 3.6f;
 constexpr float kFirstCheck = 1.0f;
 constexpr float kCheckPeriod = 0.5f;
 
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 // Inertia about a world axis, from the body's inverse inertia tensor.
 float inertia_about(const btRigidBody& b, const glm::vec3& axis) {

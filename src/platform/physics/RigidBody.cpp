@@ -2,17 +2,14 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BulletMath.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tf {
-
-namespace {
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
 
 RigidBody::RigidBody() = default;
 
