@@ -54,7 +54,9 @@ def coins(name, x_anchor, position):
 def main_panel():
     show = {"type": "EnableDisableOnEnableDisable", "objectsToEnable": [ref("Showcase")],
             "objectsToDisableOnDisable": [ref("Showcase")], "delay": 0}
-    return obj("MainPanel", [full(), show], [
+    # Once ads are removed the remove-ads button goes too.
+    ad_free = {"type": "AdFreeHide", "target": ref("Canvas/MainPanel/NoAds")}
+    return obj("MainPanel", [full(), show, ad_free], [
         obj("Band", [rect((0, 0), (0, 1), (720, 0), (0, 0), (0, 0)), image("#101820b0")]),
         label("Title", "TRAILFIRE", rect((0, SAFE_TOP), (0, SAFE_TOP), (900, 150), (80, 40), (0, 0)), 120, "#f2a22c",
               align="left", bold=True),
