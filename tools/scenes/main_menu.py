@@ -56,7 +56,9 @@ def main_panel():
             "objectsToDisableOnDisable": [ref("Showcase")], "delay": 0}
     # Escape (a phone's back button) on the main panel asks before leaving the game.
     back = {"type": "KeyBinding", "key": "escape", "actions": cmd("exit")}
-    return obj("MainPanel", [full(), show, back], [
+    # Once ads are removed the remove-ads button goes too.
+    ad_free = {"type": "AdFreeHide", "target": ref("Canvas/MainPanel/NoAds")}
+    return obj("MainPanel", [full(), show, back, ad_free], [
         obj("Band", [rect((0, 0), (0, 1), (720, 0), (0, 0), (0, 0)), image("#101820b0")]),
         label("Title", "TRAILFIRE", rect((0, SAFE_TOP), (0, SAFE_TOP), (900, 150), (80, 40), (0, 0)), 120, "#f2a22c",
               align="left", bold=True),
