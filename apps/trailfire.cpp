@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", assets_dir, "The assets folder (default: the project's assets/)");
     add_number(cli, "--seed", seed, 0, 4294967295.0, "Seed of the game's random numbers");
     cli.add_flag("--dev", opt.dev, "Development environment");
+    cli.add_flag("--pilot", opt.pilot, "The autoplay pilot rides the rider's bike along the level's route");
     add_number(cli, "--fps", opt.fps, 1, 1000, "Headless frame rate (the fixed frame time is 1/fps)");
     tf::add_window_options(cli);
 

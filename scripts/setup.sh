@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Trailfire needs from Debian's packages, configures and builds.
 #   scripts/setup.sh play [GAME OPTIONS...]   release build, then plays
-#   scripts/setup.sh test                     sanitizer build, then runs every test; then the clang
-#                                             fuzz build, each fuzz target for 20 s
+#   scripts/setup.sh test                     sanitizer build, then runs every test (the fuzz targets
+#                                             replay their seed corpus)
 #   scripts/setup.sh fuzz [SECONDS] [WORKERS] the clang fuzz build, then each fuzz target for SECONDS
 #                                             (default 600) with WORKERS processes (default: cores)
 set -euo pipefail
@@ -15,7 +15,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config python3
           libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
           libegl-mesa0 libgl1-mesa-dri libegl-dev fonts-dejavu-core xvfb xauth)
 # The fuzz build: clang with its fuzzer and sanitizer runtimes.
-case "$mode" in test|fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;; esac
+case "$mode" in fuzz) PACKAGES+=(clang libclang-rt-14-dev) ;; esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -33,7 +33,7 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 shift || true
 fuzz_build() {
-    cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_FUZZ=ON >/dev/null
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_FUZZ=ON -DTRAILFIRE_UNITY=ON >/dev/null
     cmake --build build/fuzz -j "$jobs"
 }
 case "$mode" in
@@ -43,13 +43,11 @@ case "$mode" in
         exec build/release/trailfire "$@"
         ;;
     test)
-        cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_SANITIZE=ON -DTRAILFIRE_BENCH=OFF >/dev/null
+        cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_SANITIZE=ON -DTRAILFIRE_BENCH=OFF -DTRAILFIRE_UNITY=ON >/dev/null
         cmake --build build/test -j "$jobs"
         export ASAN_OPTIONS=abort_on_error=0
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ctest --test-dir build/test -j "$jobs" --output-on-failure
-        fuzz_build
-        ctest --test-dir build/fuzz -j "$jobs" --output-on-failure
         ;;
     fuzz)
         seconds="${1:-600}"

@@ -45,15 +45,23 @@ void CareerStage::on_frame() {
     if (!given_back_) {
         give_back_progress();
         if (stageText) stageText->text = "Stage " + std::to_string(stage + 1);
-        if (stage >= round_length)
-            if (Player_controller* rider = Player_controller::Instance.get()) rider->playerDamage *= secondRoundDamage;
         if (nextButton && stage >= stage_count - 1) nextButton->set_active(false);
     }
+    if (stage >= round_length) sharpen_rider();
     // The shooting controller shows the win panel; the stage sees it rather than hooking the ride.
     if (!won_ && completePanel && completePanel->active_in_scene()) record_win();
 }
 
 void CareerStage::on_destroy() { give_back_progress(); }
+
+// The level's mission sets the rider's damage when its level root starts, a frame after the
+// controller switches the root on; whenever the damage is not the one set here, it is a new base.
+void CareerStage::sharpen_rider() {
+    Player_controller* rider = Player_controller::Instance.get();
+    if (!rider || rider->playerDamage == sharpened_) return;
+    sharpened_ = rider->playerDamage * secondRoundDamage;
+    rider->playerDamage = sharpened_;
+}
 
 void CareerStage::record_win() {
     won_ = true;

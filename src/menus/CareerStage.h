@@ -45,11 +45,13 @@ public:
 private:
     void give_back_progress();
     void record_win();
+    void sharpen_rider();
 
     bool had_progress_ = false;
     int progress_ = 0;
     bool given_back_ = false;
     bool won_ = false;
+    float sharpened_ = -1.0f;
 };
 
 }  // namespace tf

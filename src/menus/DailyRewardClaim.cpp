@@ -65,7 +65,7 @@ public:
     ~DailyRewardHook() override { daily_rewards().set_claim_handler(nullptr); }
 };
 
-const bool registered = [] {
+const bool daily_reward_claim_registered = [] {
     register_engine_module("daily_reward_claim", [](Engine&) { return std::make_unique<DailyRewardHook>(); });
     return true;
 }();

@@ -10,7 +10,7 @@
 namespace tf {
 
 namespace {
-void show(const Ref<SceneObject>& o, bool on) {
+void show_part(const Ref<SceneObject>& o, bool on) {
     if (o) o->set_active(on);
 }
 void default_if_missing(PreferenceStore& p, const char* key, int value) {
@@ -65,30 +65,30 @@ void LevelLockUnlock::on_first_frame() {
     const bool stunt = p.get_int(keys::StuntMode) == 1;
     const int frontier_key = stunt ? p.get_int(keys::StuntLevel) : p.get_int(keys::mode1Level);
     if (levelNumber <= frontier_key) {
-        show(starsImg, true);
-        show(shineImg, true);
+        show_part(starsImg, true);
+        show_part(shineImg, true);
         set_shine(false, stunt ? stunt_still_alpha : classic_still_alpha);
         if (!stunt) log::debug("level button {}: open", levelNumber);
     }
     const int frontier = stunt ? frontier_key : frontier_key - 1;
     const int offered = frontier + 1;
     if (levelNumber == frontier) {
-        show(lockImg, false);
-        show(rewardVideo, false);
+        show_part(lockImg, false);
+        show_part(rewardVideo, false);
         highlight();
     }
     if (levelNumber == offered) {
-        show(lockImg, false);
-        show(starsImg, false);
-        show(rewardVideo, true);
+        show_part(lockImg, false);
+        show_part(starsImg, false);
+        show_part(rewardVideo, true);
     } else if (frontier_key < levelNumber) {
-        show(lockImg, true);
-        show(starsImg, false);
+        show_part(lockImg, true);
+        show_part(starsImg, false);
     }
 }
 
 void LevelLockUnlock::highlight() {
-    show(shineImg, true);
+    show_part(shineImg, true);
     call_later("SetNow", set_now_delay);
     set_shine(true, 1.0f);
 }
@@ -99,7 +99,7 @@ void LevelLockUnlock::set_shine(bool rotating, float alpha) {
     if (shineImgInstance) shineImgInstance->set_alpha(alpha);
 }
 
-void LevelLockUnlock::OnPointerEnterEvent(bool on) { show(shineImg, on); }
+void LevelLockUnlock::OnPointerEnterEvent(bool on) { show_part(shineImg, on); }
 
 void LevelLockUnlock::SetNow() {
     PreferenceStore& p = prefs();

@@ -13,7 +13,7 @@ namespace tf {
 
 namespace {
 
-void show(const Ref<SceneObject>& o, bool on) {
+void show_object(const Ref<SceneObject>& o, bool on) {
     if (o) o->set_active(on);
 }
 
@@ -28,16 +28,16 @@ void Main_Menu_Manager::on_activate() { engine().time.set_time_scale(1.0f); }
 void Main_Menu_Manager::on_first_frame() {
     log::debug("Main_Menu_Manager: entry panel {}", val);
     // Only the chosen panel is switched on: the others keep what the scene gives them.
-    if (val == 2) show(levelSelectionPanel, true);
-    else if (val == 1) show(ModeSelection, true);
-    else if (val == 0) show(mainPanel, true);
+    if (val == 2) show_object(levelSelectionPanel, true);
+    else if (val == 1) show_object(ModeSelection, true);
+    else if (val == 0) show_object(mainPanel, true);
     top_banner();
-    show(lodingPanel, false);
+    show_object(lodingPanel, false);
     apply_unlock_everything_rule();
-    if (prefs().get_int(keys::adsbuyed) == 1) show(unlockAds, false);
+    if (prefs().get_int(keys::adsbuyed) == 1) show_object(unlockAds, false);
     // "nextlevel" (which nothing sets to 1 today) opens the level list once; "testing" is cleared.
     if (prefs().get_int(keys::nextlevel) == 1) {
-        show(levelSelectionPanel, true);
+        show_object(levelSelectionPanel, true);
         prefs().set_int(keys::nextlevel, 0);
     }
     prefs().set_int(keys::testing, 0);
@@ -62,7 +62,7 @@ void Main_Menu_Manager::top_banner() {
 
 void Main_Menu_Manager::apply_unlock_everything_rule() {
     bool all_taken = prefs().get_int(keys::bikebuyed) != 0 && prefs().get_int(keys::levelbuyed) != 0;
-    show(unlockEveryThing, prefs().get_int(keys::inapp) == 1 && !all_taken);
+    show_object(unlockEveryThing, prefs().get_int(keys::inapp) == 1 && !all_taken);
 }
 
 void Main_Menu_Manager::click() {
@@ -111,64 +111,64 @@ void Main_Menu_Manager::Main_menu(std::string s) { menu_commands().run(*this, s)
 
 void Main_Menu_Manager::cmd_shop() {
     top_banner();
-    if (prefs().get_int(keys::inapp) == 1) show(unlockCoins, true);
-    show(shopPanel, true);
+    if (prefs().get_int(keys::inapp) == 1) show_object(unlockCoins, true);
+    show_object(shopPanel, true);
 }
 
 void Main_Menu_Manager::cmd_closeshop() {
     top_banner();
-    show(shopPanel, false);
+    show_object(shopPanel, false);
 }
 
 void Main_Menu_Manager::cmd_banner_only() { top_banner(); }
 
 void Main_Menu_Manager::cmd_bikeselection() {
     if (AdsManagerWrapper* ads = ads_allowed()) ads->ShowInterstitial();
-    show(unlockBikes, true);
-    show(mainPanel, false);
-    show(bikeSelectionPanel, true);
+    show_object(unlockBikes, true);
+    show_object(mainPanel, false);
+    show_object(bikeSelectionPanel, true);
 }
 
 void Main_Menu_Manager::cmd_backtomain() {
     top_banner();
     apply_unlock_everything_rule();
-    show(mainPanel, true);
-    show(bikeSelectionPanel, false);
-    show(bikeStage, false);
+    show_object(mainPanel, true);
+    show_object(bikeSelectionPanel, false);
+    show_object(bikeStage, false);
 }
 
 void Main_Menu_Manager::cmd_levelselection() {
     top_banner();
-    if (prefs().get_int(keys::inapp) == 1 && prefs().get_int(keys::levelbuyed) == 0) show(unlockLevels, true);
-    show(ModeSelection, true);
-    show(bikeSelectionPanel, false);
-    show(bikeStage, false);
+    if (prefs().get_int(keys::inapp) == 1 && prefs().get_int(keys::levelbuyed) == 0) show_object(unlockLevels, true);
+    show_object(ModeSelection, true);
+    show_object(bikeSelectionPanel, false);
+    show_object(bikeStage, false);
 }
 
 void Main_Menu_Manager::cmd_backtolevelselection() {
-    if (prefs().get_int(keys::inapp) == 1 && prefs().get_int(keys::bikebuyed) == 0) show(unlockBikes, false);
-    show(bikeStage, true);
-    show(levelSelectionPanel, false);
-    show(bikeSelectionPanel, true);
+    if (prefs().get_int(keys::inapp) == 1 && prefs().get_int(keys::bikebuyed) == 0) show_object(unlockBikes, false);
+    show_object(bikeStage, true);
+    show_object(levelSelectionPanel, false);
+    show_object(bikeSelectionPanel, true);
 }
 
 void Main_Menu_Manager::cmd_loading() {
     // The delay counts game time, so the time scale must run first.
     engine().time.set_time_scale(1.0f);
     click();
-    show(lodingPanel, true);
+    show_object(lodingPanel, true);
     call_later(&Main_Menu_Manager::StartGamplay, 1.5f);
     if (AdsManagerWrapper* ads = ads_allowed()) ads->ShowCpinterstitial();
 }
 
 void Main_Menu_Manager::cmd_setting() {
     top_banner();
-    show(SettingPanel, true);
+    show_object(SettingPanel, true);
 }
 
 void Main_Menu_Manager::cmd_closesetting() {
     top_banner();
-    show(SettingPanel, false);
+    show_object(SettingPanel, false);
 }
 
 void Main_Menu_Manager::cmd_exit() {
@@ -176,14 +176,14 @@ void Main_Menu_Manager::cmd_exit() {
         ads->ShowInterstitial();
         ads->ShowBanner(ad_position::bottom_right, AdSize::medium_rectangle);
     }
-    show(exitPanel, true);
+    show_object(exitPanel, true);
 }
 
 void Main_Menu_Manager::cmd_yes() { app_services().quit(); }
 
 void Main_Menu_Manager::cmd_no() {
     top_banner();
-    show(exitPanel, false);
+    show_object(exitPanel, false);
 }
 
 void Main_Menu_Manager::cmd_rateus() { app_services().open_store_page("app"); }
@@ -212,10 +212,10 @@ void Main_Menu_Manager::StartGamplay() { engine().load_scene("Gameplay"); }
 
 void Main_Menu_Manager::Classic_levels() {
     log::debug("Main_Menu_Manager: shooting levels");
-    show(mainPanel, false);
-    show(bikeSelectionPanel, false);
-    show(bikeStage, false);
-    show(levelSelectionPanel, true);
+    show_object(mainPanel, false);
+    show_object(bikeSelectionPanel, false);
+    show_object(bikeStage, false);
+    show_object(levelSelectionPanel, true);
     click();
 }
 
@@ -288,7 +288,7 @@ void Main_Menu_Manager::Unlock_EveryThing() {
     int balance = add_coins(1500);
     log::debug("buy coins {}", balance);
     click();
-    show(unlockAds, false);
+    show_object(unlockAds, false);
     if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->HideBanner();
     if (Bike_Customization* bc = BC.get()) bc->Unlock_Bikes();
     else log::error("Main_Menu_Manager.BC: no garage, the bikes of unlock everything are not granted");
@@ -299,13 +299,13 @@ void Main_Menu_Manager::Unlock_EveryThing() {
     call_later(&Main_Menu_Manager::HideEverythingPanel, 0.2f);
 }
 
-void Main_Menu_Manager::HidecoinsPanel() { show(unlockCoins, false); }
-void Main_Menu_Manager::HideadsPanel() { show(unlockAds, false); }
-void Main_Menu_Manager::HideEverythingPanel() { show(unlockEveryThing, false); }
-void Main_Menu_Manager::cmd_closelevelpanel() { show(unlockLevels, false); }
+void Main_Menu_Manager::HidecoinsPanel() { show_object(unlockCoins, false); }
+void Main_Menu_Manager::HideadsPanel() { show_object(unlockAds, false); }
+void Main_Menu_Manager::HideEverythingPanel() { show_object(unlockEveryThing, false); }
+void Main_Menu_Manager::cmd_closelevelpanel() { show_object(unlockLevels, false); }
 void Main_Menu_Manager::cmd_closebikepanel() {
-    show(unlockBikes, false);
-    show(bikeStage, true);
+    show_object(unlockBikes, false);
+    show_object(bikeStage, true);
 }
 
 TF_COMPONENT(Main_Menu_Manager) {

@@ -3,6 +3,7 @@
 // this header and no other platform header (tests/check_game_includes.cmake holds the few
 // exceptions). New platform services the game needs are added here.
 #include "platform/PreferenceStore.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioClip.h"

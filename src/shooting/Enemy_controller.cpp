@@ -54,6 +54,7 @@ void Enemy_controller::destruction() {
     if (Player_detecter* d = playerDetector.get()) d->fire = false;
     if (Enemy_detecter* d = enemyDetector.get()) d->fire = false;
     set_shown(explosion, true);
+    release_wreck();
     if (RigidBody* body = rb.get()) {
         body->add_force({0.0f, 1800000.0f, 0.0f}, ForceMode::force);
         body->add_force({1000000.0f, 0.0f, 0.0f}, ForceMode::force);
@@ -64,6 +65,16 @@ void Enemy_controller::destruction() {
     set_shown(wheelPartical, false);
     object().tag = "Untagged";
     SetLayerRecursively(object().parent(), kWreckLayer);
+}
+
+// A driving vehicle's body is kinematic, carried along its path; the forces below would not move
+// it. The wreck leaves its path and falls to the physics, so that it is flung.
+void Enemy_controller::release_wreck() {
+    RigidBody* body = rb.get();
+    if (!body || !body->kinematic()) return;
+    if (SceneObject* carrier = splineMoverr.get())
+        if (auto* follower = carrier->get_component<PathFollower>()) follower->set_enabled(false);
+    body->set_kinematic(false);
 }
 
 void Enemy_controller::on_trigger_enter(Collider& other) {

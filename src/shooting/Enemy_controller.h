@@ -44,6 +44,7 @@ public:
 private:
     bool is_bike() const { return object().name == "BikeEnemy"; }
     void destruction();
+    void release_wreck();
 };
 
 }  // namespace tf

@@ -285,7 +285,13 @@ void Game_controller::next_stunt_command() {
 
 void Game_controller::collect_command() { click(); }
 
+bool Game_controller::result_shown() const {
+    auto up = [](const Ref<SceneObject>& o) { return o && o->active_self(); };
+    return up(completeManue) || up(failManue);
+}
+
 void Game_controller::complete_command() {
+    if (result_shown()) return;
     engine().time.set_time_scale(0.0f);
     set_active(completeManue, true);
     if (!Levels.empty() && level >= static_cast<int>(Levels.size()) - 1) set_active(nextButton, false);
@@ -298,6 +304,7 @@ void Game_controller::complete_command() {
 }
 
 void Game_controller::fail_command() {
+    if (result_shown()) return;
     engine().time.set_time_scale(0.0f);
     set_active(gamePlayManue, false);
     set_active(failManue, true);

@@ -64,6 +64,9 @@ public:
     // The index of `Levels` a saved level plays: past the end of the list, the last level; below
     // 0, the first.
     int playable_level(int saved) const;
+    // A result panel is up: the level has had its one result, and further "complete" or "fail"
+    // commands are ignored (they would show both panels and book the coins twice).
+    bool result_shown() const;
 
 private:
     // The commands of Main_Manue, one member each.

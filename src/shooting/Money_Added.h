@@ -14,6 +14,9 @@ public:
     int moneyAdded = 0;  // the wallet total being computed (readable by scripts)
 
     void on_first_frame() override;
+
+private:
+    void save_booking();
 };
 
 }  // namespace tf

@@ -3,8 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Game.h"
+#include "shooting/Player_controller.h"
 #include "stunt/Leve_StuntMod.h"
-#include "stunt/Rider.h"
 #include "stunt/StuntModeCheckPointHandler.h"
 
 namespace tf {
@@ -23,8 +23,20 @@ void CheckPointStuntMode::on_trigger_enter(Collider& other) {
         if (auto* r = child->get_component<MeshRenderer>()) r->material = CheckPointCollected;
 }
 
-void CheckPointStuntMode::RespawnBike() {
-    SceneObject* bike = stunt::rider_bike();
+namespace {
+// The rider's bike; a scene without a rider (a bare track) puts back the bike its level places.
+SceneObject* rider_bike() {
+    if (Player_controller* pc = Player_controller::Instance.get())
+        if (SceneObject* bike = pc->player.get()) return bike;
+    Leve_StuntMod* level = Leve_StuntMod::active();
+    return level ? level->player.get() : nullptr;
+}
+}  // namespace
+
+void CheckPointStuntMode::RespawnBike() { respawn_at_last_checkpoint(); }
+
+void CheckPointStuntMode::respawn_at_last_checkpoint() {
+    SceneObject* bike = rider_bike();
     if (!bike) return;
     StuntModeCheckPointHandler* handler = StuntModeCheckPointHandler::Instance.get();
     std::optional<Pose> pose = handler ? handler->respawn_pose() : std::nullopt;
@@ -35,7 +47,8 @@ void CheckPointStuntMode::RespawnBike() {
     }
     // Upright: the checkpoint's pitch and heading, never its roll.
     glm::vec3 e = quat_to_euler(pose->rotation);
-    stunt::respawn(*bike, pose->position, euler_to_quat({e.x, e.y, 0.0f}));
+    // The teleport stops the bike dead and sweeps nothing between the two places.
+    physics().teleport(*bike, pose->position, euler_to_quat({e.x, e.y, 0.0f}), true);
 }
 
 TF_COMPONENT(CheckPointStuntMode) {

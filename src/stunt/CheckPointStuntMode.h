@@ -18,6 +18,9 @@ public:
 
     void on_trigger_enter(Collider& other) override;
     void RespawnBike();
+
+    // What RespawnBike does; it reads only process-wide state, so it needs no checkpoint.
+    static void respawn_at_last_checkpoint();
 };
 
 }  // namespace tf

@@ -1,7 +1,6 @@
 #include "stunt/Leve_StuntMod.h"
 
 #include "platform/Game.h"
-#include "stunt/Rider.h"
 
 namespace tf {
 
@@ -16,7 +15,8 @@ bool Leve_StuntMod::place_player() {
     SceneObject* bike = player.get();
     SceneObject* spawn = PlayerSpawnPoint.get();
     if (!bike || !spawn) return false;
-    stunt::respawn(*bike, spawn->position(), spawn->rotation());
+    // The teleport stops the bike dead and sweeps nothing between the two places.
+    physics().teleport(*bike, spawn->position(), spawn->rotation(), true);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "foundation/PrefKeys.h"
 #include "platform/Game.h"
 #include "shooting/Game_controller.h"
-#include "stunt/Rider.h"
+#include "shooting/Player_controller.h"
 
 namespace tf {
 
@@ -26,7 +26,7 @@ std::int32_t credited(std::int32_t balance, int amount) {
 void StuntModeCompleteTrigger::on_trigger_enter(Collider& other) {
     if (finished_ || other.object().root()->tag != "Player") return;
     finished_ = true;
-    stunt::stop_rider();
+    if (Player_controller* rider = Player_controller::Instance.get()) rider->slow_down_Bike_speed();
     if (Game_controller* gc = Game_controller::instance.get())
         if (SceneObject* stage = gc->victoryStage.get()) stage->set_active(true);
     if (SceneObject* controls = Control_canvas.get()) controls->set_active(false);

@@ -9,11 +9,12 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/testkit/Probe.h"
+#include "TestUtil.h"
 
 namespace tf {
 namespace {
 
-bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-3f)); }
+using test::near;
 
 class AnimationTest : public EngineFixture {
 protected:
@@ -124,6 +125,29 @@ TEST_F(AnimationTest, FlipTurnsAboutTheBikesOwnAxisAndEventsFireOnce) {
     glm::vec3 f = bike->forward();
     seconds(0.5f);
     EXPECT_TRUE(near(bike->forward(), f));
+}
+
+// A clip writes only what it animates: a bike flipping in flight goes on moving (its position is
+// the physics' and the code's), while a clip with position curves still adds them to its start.
+TEST_F(AnimationTest, ClipsLeaveUnanimatedPartsOfThePoseAlone) {
+    SceneObject* bike = engine.create_object("Bike");
+    auto* p = bike->add_component<ClipPlayer>();
+    auto lift = AnimationClip::from_json(
+        {{"length", 1.0}, {"curves", {{{"channel", "position.y"}, {"keys", {{0, 0}, {1, 2}}}}}}}, "lift");
+    p->clips = {AnimationClip::built_in("backflip"), lift};
+    p->play("backflip");
+    for (int i = 1; i <= 30; ++i) {
+        bike->local_position = {0, 0, 0.5f * static_cast<float>(i)};  // flying on
+        engine.run_frame(1.0f / 60);
+    }
+    EXPECT_TRUE(near(bike->local_position, {0, 0, 15}));
+    EXPECT_FALSE(near(bike->forward(), {0, 0, 1}));  // half way round
+    seconds(1.0f);
+    bike->local_position = {3, 0, 0};
+    p->play("lift");
+    bike->local_position = {5, 0, 0};  // moved after the start: the clip puts it back on its curve
+    seconds(1.1f);
+    EXPECT_TRUE(near(bike->local_position, {3, 2, 0}));
 }
 
 TEST_F(AnimationTest, AnimatorTimedStatesLoopsAndTriggers) {

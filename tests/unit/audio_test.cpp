@@ -59,7 +59,7 @@ TEST(AudioClip, NamesChooseRecipes) {
         {"coin", "coin"}, {"Coin_Pickup", "coin"}, {"ButtonClick", "click"}, {"bike_engine_idle", "engine_idle"},
         {"EngineHighRevs", "engine_high"}, {"car_explosion", "explosion"}, {"WinMusic", "victory_music"},
         {"MenuTheme", "menu_music"}, {"Wow2", "stunt_wow"}, {"checkpoint_pass", "checkpoint"}, {"gun", "gun_burst"},
-        {"qwerty", "tone"},
+        {"bike_landing", "landing"}, {"TyreSkid", "skid"}, {"qwerty", "tone"},
     };
     for (const auto& [name, recipe] : cases) EXPECT_EQ(recipe_for_name(name), recipe) << name;
 }

@@ -232,6 +232,52 @@ TEST_F(BikeTest, CameraFollowsWithDistanceHeightAngleAndIsOneInstance) {
     EXPECT_GT(glm::dot(cam_object->forward(), -glm::normalize(offset)), 0.999f);  // looks at the bike
 }
 
+// Through a full-speed turn and over a jump the camera stays behind the bike at its distance (it
+// once lagged so far that the bike was seen side-on and shrank into the distance).
+TEST_F(BikeTest, CameraKeepsTheBikeFramedFromBehindInTurnsAndJumps) {
+    MotorbikeController* m = bike({0, 0.2f, 0});
+    SceneObject& o = m->object();
+    SceneObject* cam_object = engine.create_object("Camera");
+    auto* cam = cam_object->add_component<BikeCamera>();
+    cam->target = &o;
+    cam->distance = 7.5f;
+    cam->height = 3.0f;
+    cam->angle = 13.0f;
+    engine.input.set_key("up", true);
+    seconds(4.0f);
+    auto framing = [&] {
+        glm::vec3 to_bike = o.position() - cam_object->position();
+        glm::vec3 flat(to_bike.x, 0.0f, to_bike.z), fwd(o.forward().x, 0.0f, o.forward().z);
+        struct {
+            float behind, off_axis, reach;
+        } r{glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(flat), glm::normalize(fwd)), -1.0f, 1.0f))),
+            glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to_bike), cam_object->forward()), -1.0f, 1.0f))),
+            glm::length(flat)};
+        return r;
+    };
+    float worst_behind = 0, worst_axis = 0, longest = 0;
+    engine.input.set_key("right", true);
+    for (int i = 0; i < 180; ++i) {
+        engine.run_frame(1.0f / 60.0f);
+        auto f = framing();
+        worst_behind = std::max(worst_behind, f.behind);
+        worst_axis = std::max(worst_axis, f.off_axis);
+        longest = std::max(longest, f.reach);
+    }
+    engine.input.set_key("right", false);
+    EXPECT_LT(worst_behind, 20.0f);  // seen from behind, not side-on
+    EXPECT_LT(worst_axis, 25.0f);    // and near the middle of the view
+    EXPECT_LT(longest, 8.0f);        // never drifting away
+    // Thrown into the air: the camera rises after it and keeps it in view.
+    o.get_component<RigidBody>()->set_velocity(o.forward() * 25.0f + glm::vec3(0, 12, 0));
+    worst_axis = 0;
+    for (int i = 0; i < 150; ++i) {
+        engine.run_frame(1.0f / 60.0f);
+        worst_axis = std::max(worst_axis, framing().off_axis);
+    }
+    EXPECT_LT(worst_axis, 28.0f);  // inside a 60-degree view
+}
+
 TEST_F(BikeTest, DeadPoseDropsTheRiderOffTheBike) {
     MotorbikeController* m = bike({0, 0.2f, 0});
     SceneObject* rider = engine.create_object("Rider", &m->object());

@@ -20,11 +20,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/testkit/Probe.h"
+#include "TestUtil.h"
 
 namespace tf {
 namespace {
 
-bool near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+using test::near;
 
 class CoreTest : public EngineFixture {
 protected:

@@ -295,6 +295,22 @@ TEST_F(PhysicsTest, DynamicBodiesMoveTheirObjectsAndForcesFollowTheirModes) {
     EXPECT_NEAR(o->position().y, 5.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, ForcesOnABodyNotYetInTheWorldActInItsFirstStep) {
+    physics().set_gravity({0, 0, 0});
+    SceneObject* o = engine.create_object("Shell");
+    o->add_component<BoxCollider>();
+    auto* rb = o->add_component<RigidBody>();
+    rb->mass = 2;
+    // Pushed in the frame it was made, before any step has built its body.
+    rb->add_force({0, 0, 200}, ForceMode::force);
+    rb->add_force({0, 4, 0}, ForceMode::impulse);
+    steps(1);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-3f);
+    steps(1);  // and then, as any plain force, no more
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, NoStepsAtTimeScaleZero) {
     SceneObject* o = engine.create_object("Falling");
     o->set_position({0, 10, 0});

@@ -2,6 +2,7 @@
 // a file it may not open, failing reads, no memory. A healthy store must come through each
 // untouched, with its progress there once the cause is gone.
 #include "platform/PreferenceStore.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -141,11 +142,7 @@ int v_time64(sqlite3_vfs*, sqlite3_int64* out) { return g_real->xCurrentTimeInt6
 
 sqlite3_vfs g_vfs = {};
 
-std::string read_bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using tf::test::read_bytes;
 
 class PreferenceStoreFaultTest : public ::testing::Test {
 protected:

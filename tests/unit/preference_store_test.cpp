@@ -1,4 +1,5 @@
 #include "platform/PreferenceStore.h"
+#include "TestUtil.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -26,11 +27,7 @@ using Entries = std::vector<std::pair<std::string, PreferenceStore::Value>>;
 
 namespace {
 
-std::string read_bytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using tf::test::read_bytes;
 
 void write_bytes(const fs::path& p, const std::string& bytes)
 {
@@ -281,7 +278,7 @@ TEST_F(PreferenceStoreTest, FailedSaveIsReportedAndRetried)
         if (!store) _exit(1);
         store->set_int("base", 1);
         store->save();
-        signal(SIGXFSZ, SIG_IGN);  // get EFBIG from write() instead of dying
+        std::signal(SIGXFSZ, SIG_IGN);  // get EFBIG from write() instead of dying
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         const rlimit tight{64 * 1024, limit.rlim_max};

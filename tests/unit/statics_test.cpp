@@ -48,7 +48,7 @@ expect Main_Menu_Manager.val == 0
 start Lifecycle
 expect Main_Menu_Manager.val == 0
 expect Probe.instance == none
-expect KeyBinding.handled_key == ""
+expect KeyBinding.chosen_frame == 0
 )");
     EXPECT_TRUE(second.passed) << second.message;
     EXPECT_EQ(Main_Menu_Manager::val, 0);

@@ -1,5 +1,5 @@
 """Everything the generator writes, in one place: the build list, scenes, templates, heights, models."""
-from . import career_stage, gameplay, lists, main_menu, menus, models
+from . import career_stage, gameplay, lists, main_menu, models, stunt_mod
 from .jsonout import write
 from .shooting_levels import LEVELS
 from .templates import TEMPLATES
@@ -10,7 +10,7 @@ SCENES = [
     ("Loading", "scenes/loading.json", lists.consent_start),
     ("Main Manue", "scenes/main_menu.json", main_menu.main_menu),
     ("Gameplay", "scenes/gameplay.json", gameplay.gameplay),
-    ("Stunt mod", "scenes/stunt_mod.json", menus.stunt_mod),
+    ("Stunt mod", "scenes/stunt_mod.json", stunt_mod.stunt_mod),
     ("LevelSelection_StuntMode", "scenes/level_selection_stunt.json", lists.stunt_selection),
     ("LevelSelection", "scenes/level_selection.json", lists.classic_selection),
     (lists.CAREER_LIST, "scenes/level_selection_career.json", lists.career_selection),

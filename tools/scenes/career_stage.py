@@ -39,12 +39,26 @@ def _result_panels():
     return [won, lost]
 
 
+# Whatever shows a shooting result panel (the controller, the failure zones) shows the stage's.
+PANELS = {"Canvas/Complete": "Canvas/StageComplete", "Canvas/Fail": "Canvas/StageFail"}
+
+
+def _point_at_stage_panels(node):
+    if isinstance(node, dict):
+        if node.get("ref") in PANELS and "component" not in node:
+            node["ref"] = PANELS[node["ref"]]
+        for v in node.values():
+            _point_at_stage_panels(v)
+    elif isinstance(node, list):
+        for v in node:
+            _point_at_stage_panels(v)
+
+
 def career_stage():
     scene = gameplay()
     objects = scene["objects"]
+    _point_at_stage_panels(objects)
     gc = _component(_find(objects, "GameController"), "Game_controller")
-    gc["completeManue"] = ref("Canvas/StageComplete")
-    gc["failManue"] = ref("Canvas/StageFail")
     # The shooting controller hides its "next" from the tenth shooting level on; the stage hides its
     # own only on the last stage.
     gc.pop("nextButton", None)

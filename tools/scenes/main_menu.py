@@ -54,7 +54,9 @@ def coins(name, x_anchor, position):
 def main_panel():
     show = {"type": "EnableDisableOnEnableDisable", "objectsToEnable": [ref("Showcase")],
             "objectsToDisableOnDisable": [ref("Showcase")], "delay": 0}
-    return obj("MainPanel", [full(), show], [
+    # Escape (a phone's back button) on the main panel asks before leaving the game.
+    back = {"type": "KeyBinding", "key": "escape", "actions": cmd("exit")}
+    return obj("MainPanel", [full(), show, back], [
         obj("Band", [rect((0, 0), (0, 1), (720, 0), (0, 0), (0, 0)), image("#101820b0")]),
         label("Title", "TRAILFIRE", rect((0, SAFE_TOP), (0, SAFE_TOP), (900, 150), (80, 40), (0, 0)), 120, "#f2a22c",
               align="left", bold=True),
@@ -84,9 +86,19 @@ def level_button(i):
     n = i + 1
     x, y = 90 + (i % 5) * 250, 250 + (i // 5) * 330
     actions = [menu("Level_selection", i), menu("Reward_set", LEVEL_REWARDS[i]), menu("Set_level_name", f"Level {n}")]
+    entry = f"Canvas/LevelSelection/Levels/{n}"
     return instance("shooting_level_button", str(n), [rect((0, 0), (0, 0), (200, 200), (x, y), (0, 0)),
-                                              {"type": "Button", "interactable": i < 2, "on_click": actions}],
-                    [obj("Number", [{"type": "Text", "text": str(n)}]), obj("Lock", active=i >= 2)])
+                                                       {"type": "Button", "interactable": i < 2, "on_click": actions},
+                                                       {"type": "MyStarManager", "parent": ref(entry),
+                                                        "stars": [ref(f"{entry}/Stars/Star{k + 1}") for k in range(3)]}],
+                    [obj("Number", [{"type": "Text", "text": str(n)}]), obj("Lock", active=i >= 2), level_stars()])
+
+
+def level_stars():
+    """The entry's three stars along its bottom edge, hidden until the level's grade shows them."""
+    return obj("Stars", [rect((0, 1), (1, 1), (0, 44), (0, -8), (0.5, 1))], [
+        obj(f"Star{k + 1}", [rect((0.5, 0.5), (0.5, 0.5), (40, 40), (-50 + 50 * k, 0)), image("#ffd34d")], active=False)
+        for k in range(3)])
 
 
 def video_button(i):
@@ -286,7 +298,8 @@ def main_menu():
         shop,
         obj("Loading", [full(), image("#10161e")], [label("Text", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (800, 100)),
                                                             64, "#ffffff")], active=False),
-        panel("Exit", "Leave the game?", [("Yes", "Yes", cmd("yes")), ("No", "No", cmd("no"))]),
+        panel("Exit", "Leave the game?", [("Yes", "Yes", cmd("yes")), ("No", "No", cmd("no"))],
+              components=[{"type": "KeyBinding", "key": "escape", "priority": 1, "actions": cmd("no")}]),
     ] + popups(), match=1)
     return {"objects": [
         obj(MENU, [mm, game_settings(), {"type": "SceneSwitcher"}]),

@@ -6,65 +6,91 @@
   enemies     (kind, z, lane, group, flags): "car" or "bike", starting z metres along the road,
               `lane` metres right of its middle, enemy group 1 or 2; flags "wave" = waits hidden
               for the second wave. The list order is the mission's vehicle order (0, 1 are
-              watched by the wave rule, 2 to 4 are the ones it brings in). Each drives the road to
-              its end, in its lane.
-  barrels,    (z, offset): beside the road, `offset` metres right of its middle (negative: left),
-  crates      in hurdle group 1 (first list) and 2 (second list)
+              watched by the wave rule, which brings in 2 and 3 or 3 and 4 by level; the fifth
+              drives from the start). Each drives the road to its end, in its lane.
+  barrels,    (z, offset): at the road's edge, `offset` metres right of its middle (negative: left;
+  crates      within 8 m, where the rider's target detector reaches), in hurdle group 1 (first
+              list) and 2 (second list)
   markers     z of the "reach", "reach2", "reach3" and "finish" volumes; "finish2" the second
               finish point (levels 2 and 7)
-  zones       (z, offset): failure zones
+  zones       (z, offset): failure zones, off the road where the hills drop away
+  task        enemy vehicles to destroy; coins: (per vehicle, per barrel, per crate)
+  wait        seconds between the opening and the ride (`startWait`)
+  pace        the enemies' speed, times the cars' 14 m/s and the bikes' 16 m/s
+  pickups     (z, offset): coins to pick up
+  rise        how far the road climbs and dips, metres; ramps: z of the jump ramps on the road
 """
 
 
-def L(name, hills, bend, seed, props, enemies, barrels, crates, markers, zones=()):
+def L(name, hills, bend, seed, props, enemies, barrels, crates, markers, zones=(), task=3, coins=(50, 20, 30),
+      wait=1, pace=1.0, pickups=(), rise=0.0, ramps=()):
     return {"name": name, "hills": hills, "bend": bend, "seed": seed, "props": props, "enemies": enemies,
-            "barrels": barrels, "crates": crates, "markers": markers, "zones": list(zones)}
+            "barrels": barrels, "crates": crates, "markers": markers, "zones": list(zones), "task": task,
+            "coins": coins, "wait": wait, "pace": pace, "pickups": list(pickups), "rise": rise, "ramps": list(ramps)}
 
 
-FIVE = [("car", 95, -3, 1, ""), ("bike", 130, 3, 1, ""), ("car", 230, -3, 1, "wave"),
-        ("bike", 260, 3, 1, "wave"), ("car", 300, 0, 1, "wave")]
+# Where the five vehicles of a level start, and which of them wait for the wave rule: W(2, 3)
+# levels bring in vehicles 2 and 3, W(3, 4) levels 3 and 4; the one left drives from the start.
+LANES = [(95, -3), (130, 3), (260, -3), (290, 3), (320, 0)]
 
 
-def five(group=1, kinds=("car", "bike", "car", "bike", "car")):
-    return [(k, z, lane, group, flags) for k, (_, z, lane, _, flags) in zip(kinds, FIVE)]
+def five(group, kinds, waves):
+    return [(k, z, lane, group, "wave" if i in waves else "") for i, (k, (z, lane)) in enumerate(zip(kinds, LANES))]
 
 
-def ten():
+W23, W34 = (2, 3), (3, 4)
+
+
+def ten(kinds):
     """Levels 2 and 7: the first half drives at the start, the second half after "reach2"."""
-    second = [("car", 360, -3, 2, ""), ("bike", 380, 3, 2, ""), ("car", 410, 0, 2, ""),
-              ("bike", 430, -3, 2, ""), ("car", 450, 3, 2, "")]
-    return five(1) + second
+    second = [("car", 380, -3, 2, ""), ("bike", 395, 3, 2, ""), ("car", 420, 0, 2, ""),
+              ("bike", 440, -3, 2, ""), ("car", 460, 3, 2, "")]
+    return five(1, kinds, W23) + second
+
+
+def coins_along(first, step, count, offsets=(0, 3, -3)):
+    return [(first + step * k, offsets[k % len(offsets)]) for k in range(count)]
 
 
 LEVELS = [
-    L("Frozen Pass", 6.0, 18.0, 1, 1.0, five(1),
-      ([(120, 9), (250, -9)], []), ([(180, -8), (330, 9)], []),
-      {"reach": 200, "reach2": 350, "reach3": 450, "finish": 560}, [(400, 45)]),
-    L("Dusk Canyon", 9.0, 30.0, 2, 0.7, five(2, ("bike", "car", "bike", "car", "bike")),
-      ([], [(140, -9), (300, 9)]), ([], [(210, 8), (360, -9)]),
-      {"reach": 210, "reach2": 360, "reach3": 460, "finish": 560}, [(300, -45)]),
-    L("Dune Run", 4.0, 12.0, 3, 0.5, ten(),
-      ([(110, 9)], [(380, -9)]), ([(170, -8)], [(420, 9)]),
-      {"reach": 200, "reach2": 340, "reach3": 470, "finish": 520, "finish2": 575}),
-    L("Storm Ridge", 7.0, 24.0, 4, 0.9, five(2),
-      ([], [(150, 9), (280, -9), (410, 9)]), ([], [(220, -9)]),
-      {"reach": 220, "reach2": 360, "reach3": 470, "finish": 560}, [(250, 48)]),
-    L("Pine Trail", 5.0, 36.0, 5, 1.3, five(1, ("car", "car", "bike", "car", "bike")),
-      ([(130, -9), (310, 9)], []), ([(190, 9), (400, -8)], []),
-      {"reach": 200, "reach2": 340, "reach3": 450, "finish": 560}),
-    L("Mesa Loop", 10.0, 20.0, 6, 0.6, five(1),
-      ([(160, 9)], []), ([(240, -9), (360, 9)], []),
-      {"reach": 230, "reach2": 370, "reach3": 480, "finish": 560}, [(350, -50)]),
-    L("Timber Gorge", 8.0, 28.0, 7, 1.2, five(2, ("bike", "bike", "car", "car", "bike")),
-      ([], [(140, 9), (330, -9)]), ([], [(260, 9)]),
-      {"reach": 210, "reach2": 350, "reach3": 460, "finish": 560}),
-    L("Red Rock", 6.5, 16.0, 8, 0.8, ten(),
-      ([(120, -9)], [(390, 9)]), ([(200, 9)], [(440, -9)]),
-      {"reach": 190, "reach2": 330, "reach3": 470, "finish": 520, "finish2": 575}, [(280, 46)]),
-    L("Flood Plain", 3.0, 26.0, 9, 1.0, five(2),
-      ([], [(150, 9), (350, -9)]), ([], [(230, -9), (420, 9)]),
-      {"reach": 220, "reach2": 360, "reach3": 470, "finish": 560}),
-    L("Glacier Drop", 9.5, 22.0, 10, 1.1, five(1, ("car", "bike", "bike", "car", "car")),
-      ([(140, 9), (270, -9)], []), ([(200, -9)], []),
-      {"reach": 200, "reach2": 350, "reach3": 460, "finish": 560}, [(420, -46)]),
+    L("Frozen Pass", 6.0, 18.0, 1, 1.0, five(1, ("car", "bike", "car", "bike", "car"), W23),
+      ([(120, 7), (250, -7)], []), ([(180, -6.5), (330, 7)], []),
+      {"reach": 200, "reach2": 350, "reach3": 450, "finish": 560}, [(400, 45)],
+      task=3, coins=(50, 20, 30), wait=2, pace=0.9, pickups=coins_along(40, 30, 8), rise=1.5),
+    L("Dusk Canyon", 9.0, 30.0, 2, 0.7, five(2, ("bike", "car", "bike", "car", "bike"), W34),
+      ([], [(140, -7), (300, 7)]), ([], [(210, 6.5), (360, -7)]),
+      {"reach": 210, "reach2": 360, "reach3": 460, "finish": 560}, [(300, -45)],
+      task=3, coins=(50, 20, 30), wait=2, pace=0.95, pickups=coins_along(60, 35, 8, (2, -2)), rise=3.0),
+    L("Dune Run", 4.0, 12.0, 3, 0.5, ten(("car", "bike", "car", "bike", "car")),
+      ([(110, 7)], [(380, -7)]), ([(170, -6.5)], [(420, 7)]),
+      {"reach": 200, "reach2": 340, "reach3": 470, "finish": 520, "finish2": 575},
+      task=6, coins=(60, 25, 35), wait=1, pace=1.0, pickups=coins_along(50, 45, 10, (0,)), rise=2.0, ramps=[235, 445]),
+    L("Storm Ridge", 7.0, 24.0, 4, 0.9, five(2, ("car", "bike", "car", "car", "bike"), W34),
+      ([], [(150, 7), (280, -7), (410, 7)]), ([], [(220, -7)]),
+      {"reach": 220, "reach2": 360, "reach3": 470, "finish": 560}, [(250, 48)],
+      task=4, coins=(60, 25, 35), wait=1, pace=1.0, pickups=coins_along(70, 40, 9, (-3, 3)), rise=4.0),
+    L("Pine Trail", 5.0, 36.0, 5, 1.3, five(1, ("car", "car", "bike", "car", "bike"), W23),
+      ([(130, -7), (310, 7)], []), ([(190, 7), (400, -6.5)], []),
+      {"reach": 200, "reach2": 340, "reach3": 450, "finish": 560},
+      task=4, coins=(70, 25, 40), wait=1, pace=1.05, pickups=coins_along(45, 50, 10), rise=2.5, ramps=[265]),
+    L("Mesa Loop", 10.0, 20.0, 6, 0.6, five(1, ("bike", "car", "car", "bike", "car"), W23),
+      ([(160, 7)], []), ([(240, -7), (360, 7)], []),
+      {"reach": 230, "reach2": 370, "reach3": 480, "finish": 560}, [(350, -50)],
+      task=4, coins=(70, 30, 40), wait=1, pace=1.1, pickups=coins_along(80, 40, 8, (3, 0, -3)), rise=5.0, ramps=[205, 415]),
+    L("Timber Gorge", 8.0, 28.0, 7, 1.2, five(2, ("bike", "bike", "car", "car", "bike"), W34),
+      ([], [(140, 7), (330, -7)]), ([], [(260, 7)]),
+      {"reach": 210, "reach2": 350, "reach3": 460, "finish": 560},
+      task=5, coins=(80, 30, 45), wait=1, pace=1.1, pickups=coins_along(55, 45, 10, (-2, 2)), rise=4.0),
+    L("Red Rock", 6.5, 16.0, 8, 0.8, ten(("bike", "car", "bike", "car", "bike")),
+      ([(120, -7)], [(390, 7)]), ([(200, 7)], [(440, -7)]),
+      {"reach": 190, "reach2": 330, "reach3": 470, "finish": 520, "finish2": 575}, [(280, 46)],
+      task=8, coins=(80, 35, 45), wait=1, pace=1.15, pickups=coins_along(40, 45, 11, (0, 3)), rise=3.0, ramps=[305]),
+    L("Flood Plain", 3.0, 26.0, 9, 1.0, five(2, ("car", "car", "bike", "bike", "car"), W34),
+      ([], [(150, 7), (350, -7)]), ([], [(230, -7), (420, 7)]),
+      {"reach": 220, "reach2": 360, "reach3": 470, "finish": 560},
+      task=5, coins=(90, 35, 50), wait=1, pace=1.2, pickups=coins_along(60, 40, 11, (3, -3)), rise=1.0),
+    L("Glacier Drop", 9.5, 22.0, 10, 1.1, five(1, ("car", "bike", "bike", "car", "car"), W23),
+      ([(140, 7), (270, -7)], []), ([(200, -7)], []),
+      {"reach": 200, "reach2": 350, "reach3": 460, "finish": 560}, [(420, -46)],
+      task=5, coins=(100, 40, 50), wait=1, pace=1.25, pickups=coins_along(50, 45, 11, (0, -3, 3)), rise=6.0, ramps=[225, 385, 495]),
 ]

@@ -177,7 +177,7 @@ std::shared_ptr<void> load_animation(Assets& a, const std::string& path) {
     return c;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool animation_clip_registered = [] {
     Assets::register_kind("animation", load_animation);
     return true;
 }();

@@ -16,7 +16,7 @@ T* component_of(ScenarioContext& ctx, const std::vector<std::string>& a, const c
     return t;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool animation_scenario_registered = [] {
     ScenarioRunner::register_subject("animator", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         return Value(component_of<Animator>(ctx, a, "animator REF")->current_state_name());
     });

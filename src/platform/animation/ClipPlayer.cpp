@@ -49,6 +49,10 @@ void ClipPlayer::play_clip(std::shared_ptr<AnimationClip> clip) {
             it = targets_.end() - 1;
         }
         curve_target_.push_back(static_cast<int>(it - targets_.begin()));
+        const std::string& ch = cv.channel;
+        if (ch.rfind("position", 0) == 0) it->moves = true;
+        else if (ch.rfind("rotation", 0) == 0) it->turns = true;
+        else if (ch.rfind("scale", 0) == 0) it->scales = true;
     }
     // Events marked at time 0 fire as the clip starts.
     fire_animation_events(object(), current_->events, -1.0f, 0.0f);
@@ -85,9 +89,9 @@ void ClipPlayer::apply(float t) {
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         SceneObject* o = targets_[i].object.get();
         if (!o) continue;
-        o->local_position = targets_[i].base_position + acc[i].pos;
-        o->local_rotation = targets_[i].base_rotation * euler_to_quat(acc[i].rot);
-        o->local_scale = targets_[i].base_scale * acc[i].scale;
+        if (targets_[i].moves) o->local_position = targets_[i].base_position + acc[i].pos;
+        if (targets_[i].turns) o->local_rotation = targets_[i].base_rotation * euler_to_quat(acc[i].rot);
+        if (targets_[i].scales) o->local_scale = targets_[i].base_scale * acc[i].scale;
         if (acc[i].active >= 0 && o != &object()) o->set_active(acc[i].active == 1);
     }
 }

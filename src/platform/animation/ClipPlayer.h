@@ -44,6 +44,9 @@ private:
         glm::vec3 base_position{0.0f};
         glm::quat base_rotation{1, 0, 0, 0};
         glm::vec3 base_scale{1.0f};
+        // Which parts of the pose the clip animates; the others stay free for physics and code
+        // (a flip turns the flying bike and must not hold it where the flip began).
+        bool moves = false, turns = false, scales = false;
     };
     void apply(float t);
     std::shared_ptr<AnimationClip> current_;

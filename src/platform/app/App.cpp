@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/PreferenceStore.h"
+#include "platform/bike/Pilot.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GeneratedCache.h"
 #include "platform/core/Log.h"
@@ -84,6 +85,8 @@ bool App::start(std::string* error) {
     engine_->prefs = prefs_.get();
     engine_->dev_environment = options_.dev;
     engine_->time.seed(options_.seed);
+    if (options_.pilot)
+        if (Pilot* pilot = engine_->system<Pilot>()) pilot->set_on(true);
 
     try {
         config_ = engine_->assets().read_json("config.json");

@@ -25,6 +25,7 @@ struct AppOptions {
     std::uint32_t seed = 12345;
     bool dev = false;
     float fps = 60.0f;                      // headless frame rate (fixed frame time 1/fps)
+    bool pilot = false;                     // the autoplay pilot rides from the start
 };
 
 std::filesystem::path default_data_dir();

@@ -2,7 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/PreferenceStore.h"
 #include "platform/sdk/AdvertisingSdk.h"
+#include "platform/ui/Text.h"
 
 namespace tf {
 
@@ -22,10 +24,33 @@ void KeyBinding::on_frame() {
     if (key.empty() || !e.input.key_down(key)) return;
     // A full-screen ad takes every input, a phone's back button too: nothing behind it may act.
     if (ads().blocks_input()) return;
-    if (handled_frame == e.time.frame && handled_key == key) return;
-    handled_frame = e.time.frame;
-    handled_key = key;
-    actions.invoke();
+    if (chosen_frame != e.time.frame) {
+        chosen_frame = e.time.frame;
+        chosen.clear();
+    }
+    for (Ref<KeyBinding>& c : chosen)
+        if (c && c->key == key) {
+            if (priority > c->priority) c = this;
+            return;
+        }
+    chosen.push_back(this);
+}
+
+void KeyBinding::on_late_frame() {
+    if (chosen_frame != engine().time.frame) return;
+    for (Ref<KeyBinding>& c : chosen)
+        if (c.get() == this) {
+            c = nullptr;  // taken: actions that switch bindings on or off cannot make it run twice
+            actions.invoke();
+            return;
+        }
+}
+
+void PreferenceLabel::on_frame() {
+    Text* label = object().get_component<Text>();
+    if (!label) return;
+    const std::string& want = prefs().get_int(key, value == 0 ? 1 : 0) == value ? whenEqual : otherwise;
+    if (label->text != want) label->text = want;
 }
 
 void TimedActions::on_first_frame() { start_sequence(run_later()); }
@@ -51,8 +76,16 @@ TF_COMPONENT(ObjectToggle) {
     t.op("toggle", &ObjectToggle::Toggle);
 }
 
+TF_COMPONENT(PreferenceLabel) {
+    TF_FIELD(key);
+    TF_FIELD(value);
+    t.field("when_equal", &PreferenceLabel::whenEqual);
+    TF_FIELD(otherwise);
+}
+
 TF_COMPONENT(KeyBinding) {
     TF_FIELD(key);
+    TF_FIELD(priority);
     TF_FIELD(actions);
 }
 

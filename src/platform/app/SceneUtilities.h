@@ -3,6 +3,7 @@
 // object on and off from actions, and running bound actions once after a delay.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Static.h"
@@ -32,19 +33,37 @@ public:
 };
 
 // Runs its actions when a key goes down while it is active (Escape pausing a level, the phone's
-// back button). One press runs one binding: a binding switched on by another's actions in the same
-// frame does not also take it. While a full-screen ad is on screen no binding runs.
+// back button). One press runs one binding: of the active bindings of that key, the one with the
+// highest `priority` (the topmost panel; the first in the scene among equals). A binding switched on
+// by another's actions in the same frame does not also take it. While a full-screen ad is on screen
+// no binding runs.
 class KeyBinding : public Component {
 public:
     std::string key;
+    int priority = 0;
     ActionList actions;
 
     void on_frame() override;
+    void on_late_frame() override;
 
 private:
-    // The key press already taken this frame, by any binding.
-    TF_STATIC(KeyBinding, std::uint64_t, handled_frame, 0);
-    TF_STATIC(KeyBinding, std::string, handled_key);
+    // The bindings that won this frame's presses, one per key; each runs its actions in its late
+    // call, once every binding has had its say.
+    TF_STATIC(KeyBinding, std::vector<Ref<KeyBinding>>, chosen);
+    TF_STATIC(KeyBinding, std::uint64_t, chosen_frame, 0);
+};
+
+// Shows a stored setting on a Text of its own object, every frame: `when_equal` while the
+// preference `key` holds `value`, `otherwise` else (a toggle's caption telling whether sound is on).
+class PreferenceLabel : public Component {
+public:
+    std::string key;
+    int value = 1;
+    std::string whenEqual;
+    std::string otherwise;
+
+    void on_activate() override { on_frame(); }  // right from the frame it shows
+    void on_frame() override;
 };
 
 // Runs its actions once, `delay` seconds after its first frame (game time, or real time).

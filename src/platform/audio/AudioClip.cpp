@@ -207,6 +207,36 @@ const std::vector<Recipe>& recipes() {
              }
              return v;
          }},
+        {"landing", {"landing", "land", "thud"}, false,
+         [](std::uint32_t seed) {
+             // A low body thump with the crunch of the tyres and the ground under it.
+             std::vector<float> v(frames(0.45f));
+             Noise nz(seed);
+             float phase = 0.0f, lp = 0.0f;
+             for (std::size_t i = 0; i < v.size(); ++i) {
+                 float t = static_cast<float>(i) / kRate;
+                 phase += (45.0f + 90.0f * std::exp(-t * 25.0f)) / kRate;
+                 lp += 0.25f * (nz.next() - lp);
+                 v[i] = std::exp(-t * 9.0f) * std::sin(kTau * phase) + 0.6f * std::exp(-t * 18.0f) * lp;
+             }
+             return v;
+         }},
+        {"skid", {"skid", "slide", "screech"}, true,
+         [](std::uint32_t seed) {
+             // Tyre scrub: band-limited noise with a faint squeal, whole cycles so it loops cleanly.
+             std::vector<float> v(frames(1.0f));
+             Noise nz(seed);
+             float lp = 0.0f, hp = 0.0f, prev = 0.0f;
+             for (std::size_t i = 0; i < v.size(); ++i) {
+                 float t = static_cast<float>(i) / kRate;
+                 lp += 0.3f * (nz.next() - lp);
+                 hp = 0.9f * (hp + lp - prev);
+                 prev = lp;
+                 float am = 0.85f + 0.15f * std::sin(kTau * 11.0f * t);
+                 v[i] = am * (hp + 0.25f * std::sin(kTau * 900.0f * t));
+             }
+             return v;
+         }},
         {"upgrade", {"upgrade", "unlock", "buy", "purchase"}, false,
          [](std::uint32_t) {
              std::vector<float> v(frames(0.5f));

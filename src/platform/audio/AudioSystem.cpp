@@ -90,7 +90,7 @@ AudioSource* source_of(ScenarioContext& ctx, const std::string& ref) {
     throw ScenarioFailure(ref + " is not an audio source or an object with one");
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool audio_system_registered = [] {
     register_engine_module("audio", [](Engine& e) { return std::make_unique<AudioSystem>(e); });
     Assets::register_kind("audio_clip", load_clip);
 

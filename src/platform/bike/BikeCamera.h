@@ -17,6 +17,8 @@ public:
     float height = 0.45f;
     float angle = 19.6f;          // degrees of downward pitch
     float smoothing = 6.0f;       // how fast the camera catches up (1/s); 0 snaps
+    float turnSmoothing = 10.0f;  // how fast it swings round behind the bike in a turn (1/s); 0 snaps
+    float minDistance = 1.5f;     // the closest it pulls in when something stands in the way
     glm::vec3 spawnPoint{0.0f};   // written by the game; where a respawn may put the bike
 
     static BikeCamera* instance();
@@ -31,8 +33,11 @@ public:
 private:
     TF_STATIC(BikeCamera, Ref<BikeCamera>, first);
     SceneObject* find_target();
-    void place(float blend);
+    void place(float blend, float turn_blend, float dt);
     float yaw_ = 0.0f;
+    float height_ = 0.0f;         // the pivot's height, eased so bumps and landings do not jolt the view
+    float pulled_ = -1.0f;        // the distance it keeps while something stands in the way; < 0 none
+    glm::vec3 last_target_{0.0f};
     bool placed_ = false;
 };
 

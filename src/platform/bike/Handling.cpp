@@ -128,7 +128,7 @@ int run_handling_bench(const AppOptions& options) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool handling_registered = [] {
     register_benchmark("handling", run_handling_bench);
     return true;
 }();

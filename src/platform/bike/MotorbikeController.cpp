@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BulletMath.h"
 #include <glm/gtc/constants.hpp>
 
 #include "platform/audio/AudioSource.h"
@@ -22,8 +24,6 @@ constexpr float kKmh = 3.6f;
 constexpr float kFirstCheck = 1.0f;
 constexpr float kCheckPeriod = 0.5f;
 
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 
 // Inertia about a world axis, from the body's inverse inertia tensor.
 float inertia_about(const btRigidBody& b, const glm::vec3& axis) {
@@ -57,7 +57,16 @@ void MotorbikeController::on_activate() {
     }
 }
 
-void MotorbikeController::on_first_frame() { lastPosition = object().position(); }
+void MotorbikeController::on_first_frame() {
+    lastPosition = object().position();
+    // Until the bike has ridden somewhere safe, a reset puts it back where it started.
+    SceneObject& carrier = body_ ? body_->object() : object();
+    glm::vec3 f = carrier.forward();
+    spawn_ = {carrier.position(), glm::degrees(std::atan2(f.x, f.z)), 0.0f};
+    has_spawn_ = true;
+}
+
+void MotorbikeController::on_contact(const Contact&) { touched_ = true; }
 
 void MotorbikeController::on_deactivate() {
     throttle_ = brake_ = steer_ = lean_ = 0.0f;
@@ -84,8 +93,9 @@ void MotorbikeController::detach() {
 }
 
 void MotorbikeController::read_keys() {
-    // Keyboard and gamepad come through the one control mapping the game uses everywhere.
-    BikeControls c = bike_input().read(engine().input);
+    // Keyboard, gamepad and the values pushed by the pilot come through the one control mapping
+    // the game uses everywhere.
+    BikeControls c = bike_input().controls();
     if (controlMode == 2) {
         // Touch control takes the on-screen buttons, and the keyboard and gamepad still work, so
         // a bike in touch mode can be ridden from a desktop; a held button wins over the keys.
@@ -145,6 +155,14 @@ void MotorbikeController::update_sounds(float dt) {
         high->pitch = 0.7f + 0.8f * revs_;
         keep_looping(*high);
     }
+    if (AudioSource* skid = skidSound.get(); skid && skid->active_and_enabled()) {
+        float top = ceiling(*skid, skid_level_.source, skid_level_.volume);
+        skid_heard_ += (skid_ - skid_heard_) * std::min(1.0f, dt * 12.0f);
+        skid->set_volume(top * skid_heard_);
+        skid->pitch = 0.9f + 0.2f * skid_heard_;
+        if (skid_heard_ > 0.03f) keep_looping(*skid);
+        else if (skid->is_playing()) skid->Stop();
+    }
     if (AudioSource* idle = motorIdle.get(); idle && idle->active_and_enabled()) {
         float top = ceiling(*idle, idle_level_.source, idle_level_.volume);
         idle->set_volume(top * std::cos(fade));
@@ -168,11 +186,130 @@ void MotorbikeController::AirborneCheck() {
     nextSoundTime = e.time.clock + soundInterval;
 }
 
+void MotorbikeController::watch_falls(btRigidBody& b, const glm::vec3& up, const glm::vec3& n, float dt) {
+    const glm::vec3 v = gl(b.getLinearVelocity()), com = gl(b.getWorldTransform().getOrigin());
+    // Moved by code since the last step (a respawn): its velocity changed without any blow.
+    const bool moved = glm::length(com - (last_com_ + last_velocity_ * dt)) > 0.5f;
+    const glm::vec3 change = v - last_velocity_;
+    const bool hit = touched_ && !moved;
+    const float landing = -last_velocity_.y;
+    touched_ = false;
+    last_velocity_ = v;
+    last_com_ = com;
+
+    if (com.y < fallLimit) {
+        if (!fell_out_) {
+            fell_out_ = true;
+            fall_out_handled_ = false;
+            log::debug("MotorbikeController on '{}': fell out of the world at {:.0f}", object().path(), com.y);
+            // Handled after the step: a bike moved inside one would be put back where it was.
+            call_later(&MotorbikeController::AfterFall, 0.0f);
+        }
+        return;
+    }
+    fell_out_ = false;
+    if (crashed || moved) return;
+
+    if (grounded && !was_grounded_ && air_time_ > 0.3f) {
+        landing_speed_ = landing;
+        if (AudioSource* s = landingSound.get(); s && s->active_and_enabled() && landing > 2.0f) {
+            s->pitch = 1.1f - 0.3f * std::clamp(landing / 15.0f, 0.0f, 1.0f);
+            s->Play();
+        }
+    }
+    // Rider input off (a stunt's flip carries the bike): the tricks may turn it any way.
+    if (!active_and_enabled()) return;
+    // A blow: a new contact took a lot of speed away at once. Straight down it takes a far harder
+    // one, since the springs and tyres are built to take landings.
+    const glm::vec3 flat(change.x, 0.0f, change.z);
+    if (hit && (glm::length(flat) > crashImpact || std::abs(change.y) > 2.0f * crashImpact)) {
+        fall("a blow");
+        return;
+    }
+    // Touching down far off upright, or lying on its side with the wheels off the ground.
+    if (grounded && !was_grounded_ && air_time_ > 0.3f && glm::dot(up, n) < std::cos(glm::radians(crashLandingAngle))) {
+        fall("a bad landing");
+        return;
+    }
+    const bool tipped = up.y < 0.4f && glm::length(v) < 4.0f;
+    tipped_time_ = tipped ? tipped_time_ + dt : 0.0f;
+    if (tipped_time_ > 0.5f) fall("tipped over");
+}
+
+void MotorbikeController::remember_safe_place(const glm::vec3& origin, const glm::vec3& heading, const glm::vec3& n,
+                                              float dt) {
+    constexpr float kEvery = 0.25f;
+    constexpr std::size_t kKept = 12;  // three seconds of riding
+    safe_clock_ += dt;
+    glm::vec3 up = body_ ? body_->object().up() : glm::vec3(0, 1, 0);
+    if (safe_clock_ < kEvery || glm::dot(up, n) < 0.94f) return;
+    safe_clock_ = 0.0f;
+    if (safe_.size() >= kKept) safe_.erase(safe_.begin());
+    safe_.push_back({origin + n * 0.05f, glm::degrees(std::atan2(heading.x, heading.z)), 0.0f});
+}
+
+void MotorbikeController::Crash() { fall("knocked over"); }
+
+void MotorbikeController::fall(const char* why) {
+    if (crashed) return;
+    crashed = true;
+    ++crashes;
+    tipped_time_ = 0.0f;
+    throttle_ = brake_ = 0.0f;
+    log::debug("MotorbikeController on '{}': the bike is down ({})", object().path(), why);
+    if (AudioSource* s = landingSound.get(); s && s->active_and_enabled()) {
+        s->pitch = 0.8f;
+        s->Play();
+    }
+    call_later(&MotorbikeController::AfterFall, resetDelay);
+    // Topple it the way it already leans, so a head-on hit does not leave it balanced upright.
+    if (RigidBody* rb = body_.get(); rb && !rb->kinematic()) {
+        glm::vec3 fwd = rb->object().forward();
+        float side = lean_angle_ >= 0.0f ? -1.0f : 1.0f;
+        rb->set_angular_velocity(rb->angular_velocity() + fwd * (2.5f * side));
+    }
+}
+
+void MotorbikeController::AfterFall() {
+    if (fell_out_ && !fall_out_handled_) {
+        fall_out_handled_ = true;
+        if (onFallOut.empty()) ResetBike();
+        else onFallOut.invoke();
+        return;
+    }
+    if (crashed) ResetBike();  // not when something else has put it back already
+}
+
+void MotorbikeController::ResetBike() {
+    RigidBody* rb = body_.get();
+    SceneObject& carrier = rb ? rb->object() : object();
+    // A second back at least, so the bike is not put straight back against what threw it.
+    const SafePlace* place = nullptr;
+    for (auto it = safe_.rbegin(); it != safe_.rend() && !place; ++it)
+        if (it->age >= 1.0f) place = &*it;
+    if (!place && !safe_.empty()) place = &safe_.front();
+    if (!place && has_spawn_) place = &spawn_;
+    crashed = false;
+    tipped_time_ = 0.0f;
+    steer_smoothed_ = skid_ = 0.0f;
+    touched_ = false;
+    last_velocity_ = glm::vec3(0.0f);
+    if (!place) return;
+    SafePlace chosen = *place;
+    safe_.assign(1, chosen);  // a second fall before it has ridden on comes back here too
+    Engine* e = engine_if_running();
+    PhysicsWorld* world = e ? e->system<PhysicsWorld>() : nullptr;
+    if (world) world->teleport(carrier, chosen.position, euler_to_quat({0.0f, chosen.yaw, 0.0f}), true);
+    else carrier.set_position(chosen.position);
+    last_com_ = chosen.position + (rb ? euler_to_quat({0.0f, chosen.yaw, 0.0f}) * rb->centerOfMass : glm::vec3(0.0f));
+}
+
 void MotorbikeController::step(float dt) {
     RigidBody* rb = body_.get();
     btRigidBody* b = rb ? rb->bt_body() : nullptr;
     if (!b || rb->kinematic() || dt <= 0.0f) {
         grounded = false;
+        touched_ = false;  // whatever carried it may have stopped it: that is no blow
         return;  // carried by something else (a path follower, a finish): speed stays as written
     }
     if (!active_and_enabled()) throttle_ = brake_ = steer_ = lean_ = 0.0f;
@@ -206,10 +343,11 @@ void MotorbikeController::step(float dt) {
         // Pushed along the ground normal at the mount's place along the bike, so the springs pitch
         // the bike but never roll it: roll belongs to the stabiliser alone.
         glm::vec3 lever = com + fwd * glm::dot(mount - com, fwd);
-        rb->add_force_at_position(hit->normal * force, lever);
+        if (!crashed) rb->add_force_at_position(hit->normal * force, lever);  // down, it lies on its frame
         normal_sum += hit->normal;
         ++contacts;
     }
+    const bool was_down = grounded;
     grounded = contacts > 0;
     speed = glm::dot(v, fwd) * kKmh;
 
@@ -221,8 +359,22 @@ void MotorbikeController::step(float dt) {
     const float v_fwd = glm::dot(v, heading);
     const float top = topSpeed / kKmh;
 
+    was_grounded_ = was_down;
+    // Riding time before the fall: the places age only until the bike goes down.
+    if (!crashed)
+        for (SafePlace& p : safe_) p.age += dt;
+    watch_falls(*b, up, n, dt);
+    if (crashed) {
+        // Down: no drive, grip or stabiliser; the bike falls and slides as it will, then is put back.
+        air_time_ = 0.0f;
+        skid_ = grounded ? std::clamp(glm::length(v) / 8.0f, 0.0f, 1.0f) : 0.0f;
+        return;
+    }
+    if (contacts == 2) remember_safe_place(origin, heading, n, dt);
+
     steer_smoothed_ += (steer_ - steer_smoothed_) * std::min(1.0f, dt * 6.0f);
     float yaw_target = 0.0f;
+    skid_ = 0.0f;
     if (grounded) {
         // ---- motor, brake, engine braking, rolling resistance ----
         float a = 0.0f;
@@ -246,6 +398,9 @@ void MotorbikeController::step(float dt) {
         float hold = mass * std::max(g * 1.5f, cornering * 1.3f);
         float f_side = std::clamp(-mass * v_side * grip, -hold, hold);
         rb->add_force(side_axis * f_side);
+        // The tyres are heard when they slide sideways or lock under hard braking at speed.
+        float locking = v_fwd > 4.0f ? std::max(0.0f, brake_ - 0.6f) * 2.5f : 0.0f;
+        skid_ = std::clamp(std::max((std::abs(v_side) - 1.0f) / 3.0f, locking), 0.0f, 1.0f);
 
         // ---- steering: turn the heading at a rate the speed allows ----
         float s = std::abs(v_fwd);
@@ -264,7 +419,8 @@ void MotorbikeController::step(float dt) {
     float roll_rate = glm::dot(w, heading);  // positive rolls the top to the left
     float stiffness = grounded ? stabiliser : stabiliser * 0.3f;
     float want = stiffness * (lean_target - phi) + 2.0f * std::sqrt(stiffness) * roll_rate;
-    rb->add_torque(heading * (-inertia_about(*b, heading) * want));
+    // Rolled past its side it lies where it is: a bike does not right itself from its back.
+    if (glm::dot(up, n) > 0.0f) rb->add_torque(heading * (-inertia_about(*b, heading) * want));
 
     // ---- in the air the lean input pitches the bike ----
     if (!grounded) {
@@ -286,6 +442,15 @@ TF_COMPONENT(MotorbikeController) {
     t.field("airborne_height", &MotorbikeController::airborneHeight);
     t.field("motor_high", &MotorbikeController::motorHigh);
     t.field("motor_idle", &MotorbikeController::motorIdle);
+    t.field("landing_sound", &MotorbikeController::landingSound);
+    t.field("skid_sound", &MotorbikeController::skidSound);
+    TF_FIELD(crashed);
+    TF_FIELD(crashes);
+    t.field("crash_impact", &MotorbikeController::crashImpact);
+    t.field("crash_landing_angle", &MotorbikeController::crashLandingAngle);
+    t.field("reset_delay", &MotorbikeController::resetDelay);
+    t.field("fall_limit", &MotorbikeController::fallLimit);
+    t.field("on_fall_out", &MotorbikeController::onFallOut);
     t.field("top_speed", &MotorbikeController::topSpeed);
     TF_FIELD(acceleration);
     t.field("brake_deceleration", &MotorbikeController::brakeDeceleration);
@@ -311,6 +476,9 @@ TF_COMPONENT(MotorbikeController) {
     t.op("set_lean", &MotorbikeController::SetLean);
     t.op("set_control_mode", &MotorbikeController::SetControlMode);
     t.op("airborne_check", &MotorbikeController::AirborneCheck);
+    t.op("crash", &MotorbikeController::Crash);
+    t.op("reset_bike", &MotorbikeController::ResetBike);
+    t.op("after_fall", &MotorbikeController::AfterFall);
 }
 
 }  // namespace tf

@@ -3,14 +3,18 @@
 // rider's input with a two-wheel ray suspension, tyre grip, a motor and an upright stabiliser that
 // leans the bike into turns. Switched off, no rider input reaches the bike (it rolls on, wheels and
 // stabiliser still working). See docs/engine-physics.md.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/physics/Collider.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Static.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/ActionList.h"
 
 namespace tf {
 
@@ -28,6 +32,17 @@ public:
     float airborneHeight = 7.0f;    // a drop below the bike deeper than this counts as high air
     Ref<AudioSource> motorHigh;     // high revs
     Ref<AudioSource> motorIdle;     // idle
+    Ref<AudioSource> landingSound;  // a thump when the wheels come down from the air, or a fall
+    Ref<AudioSource> skidSound;     // looped while the tyres slide or lock; its volume is the loudest
+
+    // ---- falls and resets ----
+    bool crashed = false;           // knocked over: no drive, no stabiliser until the kit resets it
+    int crashes = 0;                // falls since the scene began (scripts read it)
+    float crashImpact = 8.0f;       // m/s of speed lost in one blow (a wall, a rock) that knocks the bike over
+    float crashLandingAngle = 50.0f;  // degrees off the ground's upright at touchdown that throws it
+    float resetDelay = 1.6f;        // seconds on the ground before the kit puts the bike back on its wheels
+    float fallLimit = -60.0f;       // world height below which the bike has left the world
+    ActionList onFallOut;           // run once when it falls below; empty: the kit resets the bike itself
 
     // ---- tuning (scene data) ----
     float topSpeed = 110.0f;        // km/h
@@ -57,6 +72,9 @@ public:
     void SetLean(float v);          // -1 back .. 1 forward (pitch in the air)
     void SetControlMode(int mode);
     void AirborneCheck();           // the periodic check; runs on its own schedule
+    void Crash();                   // knock the bike over now (as a hard blow would)
+    void ResetBike();               // put it back on its wheels at its last safe place, stopped
+    void AfterFall();               // the delayed call after a fall or a drop out of the world
 
     // Raised by the airborne check of any bike when it is high in the air and its next-sound time
     // has passed (the game's stunt exclamation listens to it).
@@ -76,12 +94,16 @@ public:
     void on_frame() override;
     void on_deactivate() override;
     void on_destroy() override;
+    void on_contact(const Contact& contact) override;
 
 private:
     void read_keys();
     void step(float dt);
     void update_sounds(float dt);
     void attach();
+    void fall(const char* why);
+    void watch_falls(btRigidBody& b, const glm::vec3& up, const glm::vec3& n, float dt);
+    void remember_safe_place(const glm::vec3& origin, const glm::vec3& heading, const glm::vec3& n, float dt);
     void detach();
 
     Ref<RigidBody> body_;
@@ -93,13 +115,28 @@ private:
     float steer_smoothed_ = 0.0f;
     float lean_angle_ = 0.0f;
     float air_time_ = 0.0f;
+    float skid_ = 0.0f;  // 0 gripping .. 1 sliding hard, for the skid sound
+    // Falls: the velocity at the previous step (a blow is a sudden change of it with a new contact
+    // in between), how long the bike has lain tipped, how long since it fell.
+    glm::vec3 last_velocity_{0.0f}, last_com_{0.0f};
+    bool touched_ = false, fell_out_ = false, fall_out_handled_ = false, was_grounded_ = false;
+    float tipped_time_ = 0.0f, safe_clock_ = 0.0f, landing_speed_ = 0.0f;
+    struct SafePlace {
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;   // degrees about +Y
+        float age = 0.0f;   // seconds since it was taken
+    };
+    std::vector<SafePlace> safe_;  // newest last, a few seconds of them
+    bool has_spawn_ = false;
+    SafePlace spawn_;
     float revs_ = 0.0f;  // 0 idle .. 1 the redline, lagging the throttle like a real motor
     // The volume each motor source was given in the scene: the loudest the kit lets it get.
     struct Level {
         const AudioSource* source = nullptr;
         float volume = 1.0f;
     };
-    Level idle_level_, high_level_;
+    Level idle_level_, high_level_, skid_level_;
+    float skid_heard_ = 0.0f;
 };
 
 }  // namespace tf

@@ -23,7 +23,7 @@ std::unique_ptr<SceneObject> Cloner::copy_tree(const SceneObject& src, RefRemap&
         std::unique_ptr<Component> copy = type.make();
         copy->type_ = &type;
         for (const FieldInfo* f : type.all_fields()) {
-            if (f->label) f->label(*copy, intern_label(type.name + "." + f->name));
+            if (f->has_label()) f->label(*copy, intern_label(type.name + "." + f->name));
             f->copy(*copy, *c);
         }
         copy->enabled_ = c->enabled();
@@ -42,11 +42,12 @@ std::unique_ptr<SceneObject> Cloner::copy_tree(const SceneObject& src, RefRemap&
 void Cloner::remap_tree(SceneObject& o, const RefRemap& map) {
     for (const auto& c : o.components())
         for (const FieldInfo* f : c->type().all_fields())
-            if (f->remap) f->remap(*c, map);
+            if (f->has_remap()) f->remap(*c, map);
     for (const auto& ch : o.children()) remap_tree(*ch, map);
 }
 
 std::unique_ptr<SceneObject> Cloner::clone(const SceneObject& original) {
+    ++copies_;
     RefRemap map;
     auto copy = copy_tree(original, map);
     remap_tree(*copy, map);

@@ -12,10 +12,14 @@ class RefRemap;
 class Cloner {
 public:
     static std::unique_ptr<SceneObject> clone(const SceneObject& original);
+    // Copies made in this process: a copy allocates, so the benchmarks tell frames that made one
+    // (spent shells, effects) from the steady ones.
+    static long long copies_made() { return copies_; }
 
 private:
     static std::unique_ptr<SceneObject> copy_tree(const SceneObject& src, RefRemap& map);
     static void remap_tree(SceneObject& o, const RefRemap& map);
+    static inline long long copies_ = 0;
 };
 
 }  // namespace tf

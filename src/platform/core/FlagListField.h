@@ -13,13 +13,13 @@ template <>
 struct FieldTraits<std::vector<bool>> {
     static constexpr const char* kind = "list";
     static void read(std::vector<bool>& out, const json& j, LoadContext& ctx, const std::string& ptr) {
-        if (!j.is_array()) ctx.fail(ptr, std::string("expected a list, got ") + json_kind(j));
-        out.assign(j.size(), false);
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            bool b = false;
-            FieldTraits<bool>::read(b, j[i], ctx, ptr + "/" + std::to_string(i));
-            out[i] = b;
-        }
+        read_list(
+            j, ctx, ptr, &out, [](void* l, std::size_t n) { static_cast<std::vector<bool>*>(l)->assign(n, false); },
+            [](void* l, std::size_t i, const json& e, LoadContext& c, const std::string& p) {
+                bool b = false;
+                FieldTraits<bool>::read(b, e, c, p);
+                (*static_cast<std::vector<bool>*>(l))[i] = b;
+            });
     }
     static Value get(const std::vector<bool>& v) {
         ValueList l;

@@ -53,7 +53,7 @@ std::shared_ptr<void> load_heights(Assets& a, const std::string& path) {
     return g;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool height_grid_registered = [] {
     Assets::register_kind("heights", load_heights);
     return true;
 }();

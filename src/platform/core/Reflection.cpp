@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -52,6 +54,86 @@ glm::vec<N, float> read_vec(const json& j, LoadContext& ctx, const std::string& 
 template glm::vec<2, float> read_vec<2>(const json&, LoadContext&, const std::string&);
 template glm::vec<3, float> read_vec<3>(const json&, LoadContext&, const std::string&);
 template glm::vec<4, float> read_vec<4>(const json&, LoadContext&, const std::string&);
+
+// ---- the built-in field types ----
+
+void FieldTraits<bool>::read(bool& out, const json& j, LoadContext& ctx, const std::string& ptr) {
+    if (!j.is_boolean()) ctx.fail(ptr, "expected true or false, got " + json_kind(j));
+    out = j.get<bool>();
+}
+Value FieldTraits<bool>::get(const bool& v) { return Value(v); }
+bool FieldTraits<bool>::set(bool& out, const Value& v) {
+    if (v.is_bool()) out = std::get<bool>(v.data);
+    else if (v.is_number()) out = v.number() != 0.0;
+    else return false;
+    return true;
+}
+
+template <class T>
+void FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>::read(
+    T& out, const json& j, LoadContext& ctx, const std::string& ptr) {
+    if (!j.is_number_integer()) ctx.fail(ptr, "expected an integer, got " + json_kind(j));
+    out = j.get<T>();
+}
+template struct FieldTraits<char>;
+template struct FieldTraits<signed char>;
+template struct FieldTraits<unsigned char>;
+template struct FieldTraits<short>;
+template struct FieldTraits<unsigned short>;
+template struct FieldTraits<int>;
+template struct FieldTraits<unsigned>;
+template struct FieldTraits<long>;
+template struct FieldTraits<unsigned long>;
+template struct FieldTraits<long long>;
+template struct FieldTraits<unsigned long long>;
+
+int read_enum_value(const json& j, LoadContext& ctx, const std::string& ptr) {
+    if (!j.is_number_integer()) ctx.fail(ptr, "expected an integer, got " + json_kind(j));
+    return j.get<int>();
+}
+
+template <class T>
+void FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>>::read(T& out, const json& j, LoadContext& ctx,
+                                                                        const std::string& ptr) {
+    if (!j.is_number()) ctx.fail(ptr, "expected a number, got " + json_kind(j));
+    out = j.get<T>();
+}
+template struct FieldTraits<float>;
+template struct FieldTraits<double>;
+
+void FieldTraits<std::string>::read(std::string& out, const json& j, LoadContext& ctx, const std::string& ptr) {
+    if (!j.is_string()) ctx.fail(ptr, "expected a text, got " + json_kind(j));
+    out = j.get<std::string>();
+}
+Value FieldTraits<std::string>::get(const std::string& v) { return Value(v); }
+bool FieldTraits<std::string>::set(std::string& out, const Value& v) {
+    if (!v.is_text()) return false;
+    out = v.text();
+    return true;
+}
+
+void FieldTraits<Ref<SceneObject>>::read(Ref<SceneObject>& out, const json& j, LoadContext& ctx, const std::string& ptr) {
+    Ref<SceneObject>* slot = &out;
+    ctx.defer_object(j, ptr, [slot](SceneObject* o) { slot->reset(o); });
+}
+Value FieldTraits<Ref<SceneObject>>::get(const Ref<SceneObject>& r) { return Value(r); }
+bool FieldTraits<Ref<SceneObject>>::set(Ref<SceneObject>& out, const Value& v) {
+    if (v.is_none()) out = nullptr;
+    else if (v.is_object()) out = std::get<Ref<SceneObject>>(v.data).get();
+    else return false;
+    return true;
+}
+void FieldTraits<Ref<SceneObject>>::remap(Ref<SceneObject>& r, const RefRemap& m) {
+    if (r) r.reset(m.map(r.get()));
+}
+void FieldTraits<Ref<SceneObject>>::label(Ref<SceneObject>& r, const char* l) { r.set_label(l); }
+
+void read_list(const json& j, LoadContext& ctx, const std::string& ptr, void* list, void (*resize)(void*, std::size_t),
+               void (*read_at)(void*, std::size_t, const json&, LoadContext&, const std::string&)) {
+    if (!j.is_array()) ctx.fail(ptr, std::string("expected a list, got ") + json_kind(j));
+    resize(list, j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) read_at(list, i, j[i], ctx, ptr + "/" + std::to_string(i));
+}
 
 void FieldTraits<glm::quat>::read(glm::quat& out, const json& j, LoadContext& ctx, const std::string& ptr) {
     out = euler_to_quat(read_vec<3>(j, ctx, ptr));
@@ -255,13 +337,13 @@ bool set_record(const RecordInfo* info, void* out, const Value& v) {
 void remap_record(const RecordInfo* info, void* r, const RefRemap& m) {
     if (!info) return;
     for (const auto& f : info->fields)
-        if (f.remap) f.remap(r, m);
+        if (f.has_remap()) f.remap(r, m);
 }
 
 void label_record(const RecordInfo* info, void* r, const char* label) {
     if (!info) return;
     for (const auto& f : info->fields)
-        if (f.label) f.label(r, label);
+        if (f.has_label()) f.label(r, label);
 }
 
 }  // namespace tf

@@ -10,7 +10,13 @@
 //       TF_OP(Open);                            // void Open(); or one int/float/bool/text/object argument
 //       t.field("open_angle", &Door::angle);    // the explicit form, where the name differs
 //   }
+//
+// Only declarations live here: reading JSON, the built-in field types' conversions and the registry
+// are compiled once, in Reflection.cpp. A field costs its component's file one small table entry;
+// the conversions of its type are shared by every field of that type.
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -23,7 +29,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -104,17 +110,9 @@ struct FieldTraits {
 template <>
 struct FieldTraits<bool> {
     static constexpr const char* kind = "bool";
-    static void read(bool& out, const json& j, LoadContext& ctx, const std::string& ptr) {
-        if (!j.is_boolean()) ctx.fail(ptr, "expected true or false, got " + json_kind(j));
-        out = j.get<bool>();
-    }
-    static Value get(const bool& v) { return Value(v); }
-    static bool set(bool& out, const Value& v) {
-        if (v.is_bool()) out = std::get<bool>(v.data);
-        else if (v.is_number()) out = v.number() != 0.0;
-        else return false;
-        return true;
-    }
+    static void read(bool& out, const json& j, LoadContext& ctx, const std::string& ptr);
+    static Value get(const bool& v);
+    static bool set(bool& out, const Value& v);
 };
 
 // Whether a number converts to T without leaving its range (a cast of one that does not fit is
@@ -129,13 +127,12 @@ bool fits(double d) {
     }
 }
 
+// Whole numbers of every width; defined (and instantiated for each standard integer type) in
+// Reflection.cpp.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kind = "int";
-    static void read(T& out, const json& j, LoadContext& ctx, const std::string& ptr) {
-        if (!j.is_number_integer()) ctx.fail(ptr, "expected an integer, got " + json_kind(j));
-        out = j.get<T>();
-    }
+    static void read(T& out, const json& j, LoadContext& ctx, const std::string& ptr);
     static Value get(const T& v) { return Value(static_cast<long long>(v)); }
     static bool set(T& out, const Value& v) {
         if (!v.is_number() || !fits<T>(v.number())) return false;
@@ -147,13 +144,28 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
                std::to_string(std::numeric_limits<T>::max());
     }
 };
+#define TF_EXTERN_INT_TRAITS(T) extern template struct FieldTraits<T>;
+TF_EXTERN_INT_TRAITS(char)
+TF_EXTERN_INT_TRAITS(signed char)
+TF_EXTERN_INT_TRAITS(unsigned char)
+TF_EXTERN_INT_TRAITS(short)
+TF_EXTERN_INT_TRAITS(unsigned short)
+TF_EXTERN_INT_TRAITS(int)
+TF_EXTERN_INT_TRAITS(unsigned)
+TF_EXTERN_INT_TRAITS(long)
+TF_EXTERN_INT_TRAITS(unsigned long)
+TF_EXTERN_INT_TRAITS(long long)
+TF_EXTERN_INT_TRAITS(unsigned long long)
+#undef TF_EXTERN_INT_TRAITS
+
+// An enumeration's value as written in the file: an integer within int's range.
+int read_enum_value(const json& j, LoadContext& ctx, const std::string& ptr);
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* kind = "int";
     static void read(T& out, const json& j, LoadContext& ctx, const std::string& ptr) {
-        if (!j.is_number_integer()) ctx.fail(ptr, "expected an integer, got " + json_kind(j));
-        out = static_cast<T>(j.get<int>());
+        out = static_cast<T>(read_enum_value(j, ctx, ptr));
     }
     static Value get(const T& v) { return Value(static_cast<long long>(v)); }
     static bool set(T& out, const Value& v) {
@@ -166,10 +178,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* kind = "float";
-    static void read(T& out, const json& j, LoadContext& ctx, const std::string& ptr) {
-        if (!j.is_number()) ctx.fail(ptr, "expected a number, got " + json_kind(j));
-        out = j.get<T>();
-    }
+    static void read(T& out, const json& j, LoadContext& ctx, const std::string& ptr);
     static Value get(const T& v) { return Value(static_cast<double>(v)); }
     static bool set(T& out, const Value& v) {
         if (!v.is_number() || !fits<T>(v.number())) return false;
@@ -178,19 +187,15 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
+extern template struct FieldTraits<float>;
+extern template struct FieldTraits<double>;
+
 template <>
 struct FieldTraits<std::string> {
     static constexpr const char* kind = "text";
-    static void read(std::string& out, const json& j, LoadContext& ctx, const std::string& ptr) {
-        if (!j.is_string()) ctx.fail(ptr, "expected a text, got " + json_kind(j));
-        out = j.get<std::string>();
-    }
-    static Value get(const std::string& v) { return Value(v); }
-    static bool set(std::string& out, const Value& v) {
-        if (!v.is_text()) return false;
-        out = v.text();
-        return true;
-    }
+    static void read(std::string& out, const json& j, LoadContext& ctx, const std::string& ptr);
+    static Value get(const std::string& v);
+    static bool set(std::string& out, const Value& v);
 };
 
 // Vectors: [x, y], [x, y, z], [x, y, z, w]. A vec4 also takes "#rrggbb" or "#rrggbbaa" (colours).
@@ -226,21 +231,11 @@ struct FieldTraits<glm::quat> {
 template <>
 struct FieldTraits<Ref<SceneObject>> {
     static constexpr const char* kind = "object";
-    static void read(Ref<SceneObject>& out, const json& j, LoadContext& ctx, const std::string& ptr) {
-        Ref<SceneObject>* slot = &out;
-        ctx.defer_object(j, ptr, [slot](SceneObject* o) { slot->reset(o); });
-    }
-    static Value get(const Ref<SceneObject>& r) { return Value(r); }
-    static bool set(Ref<SceneObject>& out, const Value& v) {
-        if (v.is_none()) out = nullptr;
-        else if (v.is_object()) out = std::get<Ref<SceneObject>>(v.data).get();
-        else return false;
-        return true;
-    }
-    static void remap(Ref<SceneObject>& r, const RefRemap& m) {
-        if (r) r.reset(m.map(r.get()));
-    }
-    static void label(Ref<SceneObject>& r, const char* l) { r.set_label(l); }
+    static void read(Ref<SceneObject>& out, const json& j, LoadContext& ctx, const std::string& ptr);
+    static Value get(const Ref<SceneObject>& r);
+    static bool set(Ref<SceneObject>& out, const Value& v);
+    static void remap(Ref<SceneObject>& r, const RefRemap& m);
+    static void label(Ref<SceneObject>& r, const char* l);
 };
 
 // Component handles: {"ref": "Path"} takes the first component of the field's type on that object;
@@ -281,16 +276,25 @@ struct has_label : std::false_type {};
 template <class T>
 struct has_label<T, std::void_t<decltype(FieldTraits<T>::label(std::declval<T&>(), nullptr))>> : std::true_type {};
 
+// Reads a JSON list: checks it is one, calls `resize` once with its length (so the element
+// addresses recorded for deferred references stay valid), then `read_at` for each element.
+void read_list(const json& j, LoadContext& ctx, const std::string& ptr, void* list, void (*resize)(void*, std::size_t),
+               void (*read_at)(void*, std::size_t, const json&, LoadContext&, const std::string&));
+
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static constexpr const char* kind = "list";
     static void read(std::vector<E>& out, const json& j, LoadContext& ctx, const std::string& ptr) {
-        if (!j.is_array()) ctx.fail(ptr, std::string("expected a list, got ") + json_kind(j));
-        // Sized once so the element addresses recorded for deferred references stay valid.
-        out.clear();
-        out.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
-            FieldTraits<E>::read(out[i], j[i], ctx, ptr + "/" + std::to_string(i));
+        read_list(
+            j, ctx, ptr, &out,
+            [](void* l, std::size_t n) {
+                auto& v = *static_cast<std::vector<E>*>(l);
+                v.clear();
+                v.resize(n);
+            },
+            [](void* l, std::size_t i, const json& e, LoadContext& c, const std::string& p) {
+                FieldTraits<E>::read((*static_cast<std::vector<E>*>(l))[i], e, c, p);
+            });
     }
     static Value get(const std::vector<E>& v) {
         ValueList l;
@@ -323,46 +327,88 @@ struct FieldTraits<std::vector<E>> {
 enum class ArgKind { none, integer, number, boolean, text, object };
 const char* arg_kind_name(ArgKind k);
 
-// One registered field's functions over its holder H: a component (FieldInfo) or a record's
-// address (RecordFieldInfo).
+// How one field type is read, converted, copied and remapped, over the field's address: one table
+// per type, shared by every field of that type.
+struct FieldOps {
+    const char* kind;
+    std::string (*range)();  // for whole numbers, "from MIN to MAX" (what set() takes); else null
+    void (*read)(void*, const json&, LoadContext&, const std::string&);
+    Value (*get)(const void*);
+    bool (*set)(void*, const Value&);
+    void (*copy)(void*, const void*);
+    void (*remap)(void*, const RefRemap&);  // null when the type holds no handles
+    void (*label)(void*, const char*);      // names the handles for fault messages; null likewise
+};
+
+template <class F>
+const FieldOps& field_ops() {
+    using Tr = FieldTraits<F>;
+    static const FieldOps ops = [] {
+        FieldOps o{};
+        o.kind = Tr::kind;
+        if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) o.range = &Tr::range;
+        o.read = [](void* f, const json& j, LoadContext& ctx, const std::string& ptr) { Tr::read(*static_cast<F*>(f), j, ctx, ptr); };
+        o.get = [](const void* f) { return Tr::get(*static_cast<const F*>(f)); };
+        o.set = [](void* f, const Value& v) { return Tr::set(*static_cast<F*>(f), v); };
+        o.copy = [](void* d, const void* s) { *static_cast<F*>(d) = *static_cast<const F*>(s); };
+        if constexpr (has_remap<F>::value)
+            o.remap = [](void* f, const RefRemap& m) { Tr::remap(*static_cast<F*>(f), m); };
+        if constexpr (has_label<F>::value) o.label = [](void* f, const char* l) { Tr::label(*static_cast<F*>(f), l); };
+        return o;
+    }();
+    return ops;
+}
+
+// Where a data member sits in its class: a pointer to a data member is the member's byte offset in
+// the C++ ABI of GCC and clang, so one offset serves every field whatever its class.
+template <class S, class F>
+std::ptrdiff_t member_offset(F S::*member) {
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a pointer to a data member is expected to be an offset");
+    std::ptrdiff_t offset;
+    std::memcpy(&offset, &member, sizeof offset);
+    return offset;
+}
+
+// One registered field over its holder H: a component (FieldInfo, whose registered class is reached
+// through `holder`) or a record's address (RecordFieldInfo).
 template <class H, class CH>
 struct BasicFieldInfo {
     std::string name;
     std::string kind;
     std::string range;  // for whole numbers, "from MIN to MAX" (what set() takes)
-    std::function<void(H, const json&, LoadContext&, const std::string&)> read;
-    std::function<Value(CH)> get;
-    std::function<bool(H, const Value&)> set;
-    std::function<void(H, CH)> copy;
-    std::function<void(H, const RefRemap&)> remap;  // empty when the field holds no handles
-    std::function<void(H, const char*)> label;      // names the handles for fault messages
+    const FieldOps* ops = nullptr;
+    std::ptrdiff_t offset = 0;
+    void* (*holder)(H) = nullptr;  // the start of the class that declares the field
+
+    void read(H h, const json& j, LoadContext& ctx, const std::string& ptr) const { ops->read(at(h), j, ctx, ptr); }
+    Value get(CH h) const { return ops->get(at(unconst(h))); }
+    bool set(H h, const Value& v) const { return ops->set(at(h), v); }
+    void copy(H dst, CH src) const { ops->copy(at(dst), at(unconst(src))); }
+    bool has_remap() const { return ops->remap != nullptr; }
+    void remap(H h, const RefRemap& m) const { ops->remap(at(h), m); }
+    bool has_label() const { return ops->label != nullptr; }
+    void label(H h, const char* l) const { ops->label(at(h), l); }
+
+private:
+    void* at(H h) const { return static_cast<char*>(holder(h)) + offset; }
+    static Component& unconst(const Component& c) { return const_cast<Component&>(c); }
+    static void* unconst(const void* p) { return const_cast<void*>(p); }
 };
 using FieldInfo = BasicFieldInfo<Component&, const Component&>;
 using RecordFieldInfo = BasicFieldInfo<void*, const void*>;
 
-template <class S> S& holder_as(Component& c) { return static_cast<S&>(c); }
-template <class S> const S& holder_as(const Component& c) { return static_cast<const S&>(c); }
-template <class S> S& holder_as(void* p) { return *static_cast<S*>(p); }
-template <class S> const S& holder_as(const void* p) { return *static_cast<const S*>(p); }
+template <class S> void* component_holder(Component& c) { return static_cast<S*>(&c); }
+inline void* record_holder(void* p) { return p; }
 
-// The functions of field `member` of class S, reached through a holder of kind H.
-template <class S, class H, class CH, class F>
-BasicFieldInfo<H, CH> describe_field(const char* name, F S::*member) {
-    using Tr = FieldTraits<F>;
+template <class H, class CH, class S, class F>
+BasicFieldInfo<H, CH> describe_field(const char* name, F S::*member, void* (*holder)(H)) {
     BasicFieldInfo<H, CH> f;
     f.name = name;
-    f.kind = Tr::kind;
-    if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) f.range = Tr::range();
-    f.read = [member](H h, const json& j, LoadContext& ctx, const std::string& ptr) {
-        Tr::read(holder_as<S>(h).*member, j, ctx, ptr);
-    };
-    f.get = [member](CH h) { return Tr::get(holder_as<S>(h).*member); };
-    f.set = [member](H h, const Value& v) { return Tr::set(holder_as<S>(h).*member, v); };
-    f.copy = [member](H dst, CH src) { holder_as<S>(dst).*member = holder_as<S>(src).*member; };
-    if constexpr (has_remap<F>::value)
-        f.remap = [member](H h, const RefRemap& m) { Tr::remap(holder_as<S>(h).*member, m); };
-    if constexpr (has_label<F>::value)
-        f.label = [member](H h, const char* l) { Tr::label(holder_as<S>(h).*member, l); };
+    f.ops = &field_ops<F>();
+    f.kind = f.ops->kind;
+    if (f.ops->range) f.range = f.ops->range();
+    f.offset = member_offset(member);
+    f.holder = holder;
     return f;
 }
 
@@ -422,7 +468,7 @@ public:
 
     template <class F>
     TypeBuilder& field(const char* name, F T::*member) {
-        info_.own_fields.push_back(describe_field<T, Component&, const Component&>(name, member));
+        info_.own_fields.push_back(describe_field<Component&, const Component&>(name, member, &component_holder<T>));
         return *this;
     }
 
@@ -475,7 +521,7 @@ public:
 
     template <class F>
     RecordBuilder& field(const char* name, F R::*member) {
-        info_.fields.push_back(describe_field<R, void*, const void*>(name, member));
+        info_.fields.push_back(describe_field<void*, const void*>(name, member, &record_holder));
         return *this;
     }
 

@@ -289,7 +289,7 @@ private:
             made->type_ = type;
             made->object_ = &o;
             for (const FieldInfo* f : type->all_fields())
-                if (f->label) f->label(*made, intern_label(type->name + "." + f->name));
+                if (f->has_label()) f->label(*made, intern_label(type->name + "." + f->name));
             c = made.get();
             o.components_.push_back(std::move(made));
         }

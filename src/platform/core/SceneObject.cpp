@@ -243,7 +243,7 @@ Component* SceneObject::add_component(const TypeInfo& type) {
     c->type_ = &type;
     Component* raw = c.get();
     for (const FieldInfo* f : type.all_fields())
-        if (f->label) f->label(*raw, intern_label(type.name + "." + f->name));
+        if (f->has_label()) f->label(*raw, intern_label(type.name + "." + f->name));
     return attach(std::move(c));
 }
 

@@ -149,7 +149,7 @@ std::shared_ptr<void> load_mesh(Assets& a, const std::string& path) {
     }
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool looks_assets_registered = [] {
     Assets::register_kind("texture", load_texture);
     Assets::register_kind("material", load_material);
     Assets::register_kind("mesh", load_mesh);

@@ -152,7 +152,7 @@ std::shared_ptr<Material> material_of(ScenarioContext& ctx, const std::string& r
     return e.assets().get<Material>("material", v.text());
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool scene_looks_registered = [] {
     register_engine_module("looks", [](Engine& e) {
         auto s = std::make_unique<SceneLooks>(e);
         s->reset();

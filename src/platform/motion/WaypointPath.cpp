@@ -25,16 +25,33 @@ glm::vec3 catmull_rom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3&
 }
 }  // namespace
 
-void WaypointPath::refresh() {
-    std::vector<glm::vec3> pts;
+// Whether the waypoints moved since the samples were made; compared in place, since followers
+// ask every frame and a copy would be a heap allocation each time.
+bool WaypointPath::source_changed(int per) const {
+    if (closed != built_closed_ || per != built_samples_) return true;
     if (!points.empty()) {
-        for (const glm::vec3& p : points) pts.push_back(object().transform_point(p));
-    } else {
-        for (const auto& ch : object().children()) pts.push_back(ch->position());
+        if (points.size() != source_.size()) return true;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (object().transform_point(points[i]) != source_[i]) return true;
+        return false;
     }
+    const auto& kids = object().children();
+    if (kids.size() != source_.size()) return true;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (kids[i]->position() != source_[i]) return true;
+    return false;
+}
+
+void WaypointPath::refresh() {
     int per = std::clamp(samplesPerSegment, 1, 256);
-    if (pts == source_ && closed == built_closed_ && per == built_samples_) return;
-    source_ = pts;
+    if (!source_changed(per)) return;
+    source_.clear();
+    if (!points.empty()) {
+        for (const glm::vec3& p : points) source_.push_back(object().transform_point(p));
+    } else {
+        for (const auto& ch : object().children()) source_.push_back(ch->position());
+    }
+    const std::vector<glm::vec3>& pts = source_;
     built_closed_ = closed;
     built_samples_ = per;
     samples_.clear();

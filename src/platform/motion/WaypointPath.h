@@ -24,6 +24,7 @@ public:
 
 private:
     void refresh();
+    bool source_changed(int per) const;
     float wrap(float d) const;
     std::size_t segment_at(float d) const;
 

@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BulletMath.h"
+
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -18,10 +20,6 @@ namespace {
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
 glm::quat rotation_of(const glm::mat4& m) {
     glm::mat3 r(glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2])));
@@ -854,7 +852,7 @@ void PhysicsWorld::deliver(Event e, Collider& self, Collider& other, const Conta
 }
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool physics_world_registered = [] {
     register_engine_module("physics", [](Engine& e) { return std::make_unique<PhysicsWorld>(e); });
     return true;
 }();

@@ -2,17 +2,14 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BulletMath.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace tf {
-
-namespace {
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
 
 RigidBody::RigidBody() = default;
 
@@ -65,7 +62,20 @@ glm::vec3 RigidBody::world_center_of_mass() const {
 
 void RigidBody::add_force(const glm::vec3& f, ForceMode mode) {
     // Kinematic bodies move only as their object moves.
-    if (!body_ || isKinematic) return;
+    if (isKinematic) return;
+    if (!body_) {
+        // Not in the world yet (made or switched on this frame, or no step since): what the push
+        // would do in the body's first step becomes its starting velocity, so it is not lost.
+        const float m = std::max(mass, 1e-4f);
+        const float step = engine().time.fixed_step;
+        switch (mode) {
+            case ForceMode::force: pending_velocity_ += f / m * step; break;
+            case ForceMode::acceleration: pending_velocity_ += f * step; break;
+            case ForceMode::impulse: pending_velocity_ += f / m; break;
+            case ForceMode::velocity_change: pending_velocity_ += f; break;
+        }
+        return;
+    }
     float m = 1.0f / std::max(body_->getInvMass(), 1e-9f);
     switch (mode) {
         case ForceMode::force: body_->applyCentralForce(bt(f)); break;
@@ -78,6 +88,8 @@ void RigidBody::add_force(const glm::vec3& f, ForceMode mode) {
 void RigidBody::add_relative_force(const glm::vec3& f, ForceMode mode) { add_force(object().rotation() * f, mode); }
 
 void RigidBody::add_torque(const glm::vec3& t, ForceMode mode) {
+    // Turning needs the shape's inertia, which comes with the body: torques on a body not yet in
+    // the world are dropped.
     if (!body_ || isKinematic) return;
     switch (mode) {
         case ForceMode::force: body_->applyTorque(bt(t)); break;

@@ -131,7 +131,7 @@ int bench_render(const AppOptions& given) {
     return 0;
 }
 
-const bool registered = [] {
+const bool render_bench_registered = [] {
     register_benchmark("render", bench_render);
     return true;
 }();

@@ -187,7 +187,7 @@ SceneRenderer::~SceneRenderer() {
     if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
     if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
     if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
-    if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+    if (instance_vbo_[0]) glDeleteBuffers(2, instance_vbo_);
     if (pixel_query_) glDeleteQueries(1, &pixel_query_);
 }
 
@@ -204,7 +204,7 @@ bool SceneRenderer::init(std::string* error) {
     glGenVertexArrays(1, &sky_vao_);
     glGenVertexArrays(1, &particle_vao_);
     glGenBuffers(1, &particle_vbo_);
-    glGenBuffers(1, &instance_vbo_);
+    glGenBuffers(2, instance_vbo_);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
     const GLsizei stride = kParticleFloats * sizeof(float);
@@ -251,12 +251,29 @@ void SceneRenderer::draw_scene(Engine& e, glm::ivec2 size) {
 
     Camera* cam = Camera::active(e);
     if (!cam || size.x <= 0 || size.y <= 0) return;
+    e.find_all(renderers_);
+    pass_ = 0;
+    draw_camera(e, size, *cam);
+    // Overlays (a mini-map) go over the scene in their own rectangles, each with its own depth.
+    // They write their instances to a buffer of their own: rewriting the one the scene's draws
+    // still read would make the driver wait for them or copy it.
+    Camera::overlays(e, cam, overlays_);
+    pass_ = 1;
+    for (Camera* overlay : overlays_) draw_camera(e, size, *overlay);
+}
+
+void SceneRenderer::draw_camera(Engine& e, glm::ivec2 size, const Camera& camera) {
+    const Camera* cam = &camera;
     const glm::vec4 vp = glm::clamp(cam->viewport, glm::vec4(0.0f), glm::vec4(1.0f));
     glm::ivec4 px(static_cast<int>(vp.x * size.x), static_cast<int>(vp.y * size.y),
                   std::max(1, static_cast<int>(vp.z * size.x)), std::max(1, static_cast<int>(vp.w * size.y)));
     glViewport(px.x, px.y, px.z, px.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(px.x, px.y, px.z, px.w);
+    if (pass_ == 1) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);  // an overlay sees nothing of the scene under it
+    }
 
     const float aspect = static_cast<float>(px.z) / static_cast<float>(px.w);
     const glm::vec3 eye = cam->object().position();
@@ -279,9 +296,8 @@ void SceneRenderer::draw_scene(Engine& e, glm::ivec2 size) {
     opaque_.clear();
     transparent_.clear();
     Frustum frustum(view_proj);
-    e.find_all(renderers_);
     for (MeshRenderer* r : renderers_) {
-        if (!r->drawn()) continue;
+        if (!r->drawn() || !cam->draws_layer(r->object().layer())) continue;
         const GpuMesh* g = cache_->mesh(r->mesh);
         if (!g) continue;
         glm::mat4 model = r->world_matrix();
@@ -337,7 +353,7 @@ void SceneRenderer::draw_scene(Engine& e, glm::ivec2 size) {
         batches_.push_back({&transparent_[i], static_cast<int>(opaque_.size() + i), 1, false, 0.0f});
         add_instance(transparent_[i]);
     }
-    upload(instance_vbo_, instance_capacity_, instance_data_);
+    upload(instance_vbo_[pass_], instance_capacity_[pass_], instance_data_);
 
     const Light* sun = Light::sun(e);
     for (ShaderProgram& lit : lit_) {
@@ -375,7 +391,7 @@ void SceneRenderer::draw_scene(Engine& e, glm::ivec2 size) {
     for (std::size_t b = opaque_batches; b < batches_.size(); ++b) draw_batch(batches_[b]);
 
     glm::mat3 cam_rot = glm::mat3_cast(glm::normalize(rot));
-    draw_particles(e, view_proj, cam_rot[0], cam_rot[1]);
+    draw_particles(e, *cam, view_proj, cam_rot[0], cam_rot[1]);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -436,7 +452,7 @@ void SceneRenderer::draw_batch(const Batch& b) {
     // A mirroring transform (negative scale) turns the winding around.
     glFrontFace(it.mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(it.gpu->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_[pass_]);
     const GLsizei stride = kInstanceFloats * sizeof(float);
     const std::size_t base = static_cast<std::size_t>(b.start) * kInstanceFloats * sizeof(float);
     for (int c = 0; c < 7; ++c) {
@@ -452,10 +468,12 @@ void SceneRenderer::draw_batch(const Batch& b) {
     counts_.triangles += static_cast<long long>(it.gpu->index_count / 3) * b.count;
 }
 
-void SceneRenderer::draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& right, const glm::vec3& up) {
+void SceneRenderer::draw_particles(Engine& e, const Camera& cam, const glm::mat4& view_proj, const glm::vec3& right,
+                                   const glm::vec3& up) {
     particle_data_.clear();
     static const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     e.visit_all<ParticleEmitter>([&](ParticleEmitter& pe) {
+        if (!cam.draws_layer(pe.object().layer())) return;
         for (const Particle& p : pe.particles()) {
             if (p.colour.a <= 0.0f || p.size <= 0.0f) continue;
             for (const auto& c : corners) {

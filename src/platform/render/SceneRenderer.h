@@ -1,6 +1,7 @@
 #pragma once
 // Draws the loaded scene's model with OpenGL 3.3: the active camera's view, the sky, opaque meshes
-// lit by the sun, fog, then transparent meshes and particles back to front.
+// lit by the sun, fog, then transparent meshes and particles back to front; then each overlay
+// camera (a mini-map) the same way in its own rectangle. A camera draws only its culling mask's layers.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace tf {
 
+class Camera;
 class Engine;
 class MeshRenderer;
 
@@ -57,9 +59,11 @@ private:
         float order;    // drawing order among its kind: nearest distance, or for backdrops the radius
     };
     void draw_scene(Engine& e, glm::ivec2 size);
+    void draw_camera(Engine& e, glm::ivec2 size, const Camera& cam);
     void draw_sky(Engine& e, const glm::mat4& inv_view_proj);
     void draw_batch(const Batch& b);
-    void draw_particles(Engine& e, const glm::mat4& view_proj, const glm::vec3& cam_right, const glm::vec3& cam_up);
+    void draw_particles(Engine& e, const Camera& cam, const glm::mat4& view_proj, const glm::vec3& cam_right,
+                        const glm::vec3& cam_up);
 
     std::unique_ptr<GpuCache> cache_;
     ShaderProgram lit_[2], sky_[2];  // [1]: the textured variant
@@ -68,11 +72,13 @@ private:
     unsigned sky_vao_ = 0;
     unsigned particle_vao_ = 0, particle_vbo_ = 0;
     std::vector<MeshRenderer*> renderers_;  // kept for its capacity, like the lists below
+    std::vector<Camera*> overlays_;
     std::vector<Item> opaque_, transparent_;
     std::vector<Batch> batches_;
     std::vector<float> instance_data_;
-    unsigned instance_vbo_ = 0;
-    std::size_t instance_capacity_ = 0, particle_capacity_ = 0;  // bytes of the buffers' storage
+    unsigned instance_vbo_[2] = {0, 0};  // [0] the scene camera's, [1] the overlays'
+    std::size_t instance_capacity_[2] = {0, 0}, particle_capacity_ = 0;  // bytes of the buffers' storage
+    int pass_ = 0;  // which instance buffer the camera being drawn uses
     std::vector<float> particle_data_;
     DrawCounts counts_;
     std::uint64_t frames_ = 0;

@@ -68,7 +68,7 @@ private:
     Ref<SdkOverlayView> view_;
 };
 
-const bool registered = [] {
+const bool sdk_module_registered = [] {
     register_engine_module("sdk", [](Engine& e) { return std::make_unique<SdkModule>(e); });
     return true;
 }();

@@ -161,7 +161,7 @@ Value calendar_subject(ScenarioContext&, const Args& a) {
     fail("unknown calendar subject '" + w + "' (claimable, day, open, panel, picture, text)");
 }
 
-const bool registered = [] {
+const bool sdk_scenario_registered = [] {
     ScenarioRunner::register_command("ads.fill", [](ScenarioContext&, const Args& a) {
         const char* usage = "ads.fill interstitial|cp|rewarded|banner true|false";
         want(a, 2, 2, usage);

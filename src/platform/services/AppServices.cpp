@@ -16,7 +16,7 @@ namespace tf {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool app_services_registered = [] {
     register_static_reset([] { app_services().reset(); });
     return true;
 }();

@@ -9,7 +9,7 @@ namespace tf {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool bike_input_registered = [] {
     register_static_reset([] { bike_input().reset(); });
     return true;
 }();

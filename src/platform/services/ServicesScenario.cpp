@@ -5,7 +5,7 @@
 namespace tf {
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool services_scenario_registered = [] {
     // The web addresses opened so far (use contains, or .count).
     ScenarioRunner::register_subject("urls", [](ScenarioContext&, const std::vector<std::string>& a) {
         if (!a.empty()) throw ScenarioFailure("usage: urls");

@@ -8,7 +8,7 @@
 namespace tf {
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool probe_registered = [] {
     ScenarioRunner::register_subject("journal", [](ScenarioContext&, const std::vector<std::string>&) {
         std::string s;
         for (const auto& e : Probe::journal) s += (s.empty() ? "" : " ") + e;

@@ -68,7 +68,7 @@ int run_ui_bench(const AppOptions& options) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool ui_benchmark_registered = [] {
     register_benchmark("ui", run_ui_bench);
     return true;
 }();

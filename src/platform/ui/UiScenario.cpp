@@ -50,7 +50,7 @@ float number_arg(const std::string& s, const char* usage) {
     throw ScenarioFailure(std::string("expected a number, got '") + s + "'; usage: " + usage);
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool ui_scenario_registered = [] {
     ScenarioRunner::register_command("click", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         one_ref(a, "click REF");
         SceneObject& o = object_of(ctx, a[0]);

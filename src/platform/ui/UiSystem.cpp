@@ -10,7 +10,7 @@ namespace tf {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool ui_system_registered = [] {
     register_engine_module("ui", [](Engine& e) { return std::make_unique<UiSystem>(e); });
     return true;
 }();

@@ -96,7 +96,9 @@ void DevOverlay::build_stats() {
         frame_ms_.push_back(static_cast<float>(f.frame_ms));
     }
     const double avg = sum / static_cast<double>(history_.size());
-    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    // Down the left edge, under the top banner and the HUD's top bar: the game's timer, coins,
+    // level box and hint line stay readable with it open.
+    ImGui::SetNextWindowPos(ImVec2(10, ImGui::GetIO().DisplaySize.y * 0.26f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.75f);
     ImGui::Begin("Frame", &stats_visible, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
     ImGui::Text("%.1f fps   avg %.2f ms   worst %.2f ms", avg > 0 ? 1000.0 / avg : 0.0, avg, worst);

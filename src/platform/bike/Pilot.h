@@ -1,0 +1,95 @@
+#pragma once
+// The autoplay pilot: a development and demonstration tool that rides the rider's bike the way a
+// good player would, through the player's own controls only (throttle, brake, steering and the
+// pitch buttons, pushed into the bike's control input as on-screen buttons are). It follows the
+// active level's route (an active object named "PilotRoute" carrying a WaypointPath), looks ahead
+// along it, brakes for the bends it sees coming, hangs back behind the enemy vehicle in front so
+// the guns reach it, steers round wrecks, and keeps the bike level in the air. It changes nothing
+// else: the game cannot tell it from a player.
+//
+// One per engine (an engine module), off until `--pilot` or the script command `pilot on`. It works
+// at the start of each frame, from the state the last frame left, like a player reacting to what
+// is on screen; headless runs stay deterministic.
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+
+namespace tf {
+
+class MotorbikeController;
+class WaypointPath;
+
+class Pilot : public EngineSystem {
+public:
+    explicit Pilot(Engine& e) : engine_(e) {}
+    ~Pilot() override;
+
+    void set_on(bool on);
+    bool on() const { return on_; }
+
+    // What it is doing, for scripts and the inspector.
+    const SceneObject* route() const { return route_object_.get(); }
+    float along() const { return along_; }          // metres along the route
+    float offset() const { return offset_; }        // metres from the route's line (right positive)
+    float target_speed() const { return target_kmh_; }  // km/h it aims at now
+    float pitch() const { return pitch_; }          // degrees the bike's nose is up, as it sees it
+
+    void on_frame_begin() override;
+    void on_scene_loaded() override;
+
+    // The speeds a bike can hold along `curvature` (1/m per sample, `step` metres apart), braking
+    // at `braking` m/s^2 for what comes; the last sample is a stop. Public for the unit tests.
+    static void speed_profile(const std::vector<float>& curvature, float step, float lateral, float braking, float top,
+                              std::vector<float>& out);
+
+private:
+    struct Sample {
+        glm::vec3 position;
+        glm::vec3 right;   // across the route, horizontal
+        float slope;       // rise per metre
+        float speed;       // m/s the bike may have here
+    };
+    // An enemy vehicle body the pilot keeps an eye on (alive while tagged "enemy", a wreck after).
+    struct Watched {
+        Ref<SceneObject> body;
+        std::size_t index = 0;  // its nearest route sample, searched from here
+        float along = 0.0f;
+        float seen_at = -1.0f;  // clock of `along`
+        float speed = 0.0f;     // m/s along the route
+        float waited = 0.0f;    // seconds the bike has stood behind it while it stood too
+        bool given_up = false;  // it never came into reach: ridden past like any other obstacle
+    };
+
+    MotorbikeController* find_bike();
+    bool find_route();
+    void build_route(WaypointPath& path);
+    void watch_vehicles();
+    std::size_t nearest(const glm::vec3& p, std::size_t from, bool everywhere) const;
+    float along_at(const glm::vec3& p, std::size_t i, float* lateral) const;
+    const Sample& sample_at(float along) const;
+    float follow_speed(float bike_speed, float clock, float dt);
+    float avoid_offset(float& limit);
+    void drive(MotorbikeController& bike);
+    void release();
+
+    Engine& engine_;
+    bool on_ = false;
+    bool told_no_route_ = false;
+    long long frames_ = 0;
+    long long next_bike_search_ = 0, next_route_search_ = 0;  // frames
+
+    Ref<MotorbikeController> bike_;
+    Ref<SceneObject> route_object_;
+    std::vector<Sample> route_;
+    std::vector<float> curvature_, speeds_;  // scratch for building the route, kept for its memory
+    std::vector<Watched> watched_;
+    std::size_t index_ = 0;
+    float along_ = 0.0f, offset_ = 0.0f, target_kmh_ = 0.0f, pitch_ = 0.0f;
+    float swerve_ = 0.0f;  // the sideways offset it rides at to pass a wreck
+};
+
+}  // namespace tf
