@@ -106,7 +106,7 @@ private:
     bool seen_vsync_ = true;
 };
 
-const bool registered = [] {
+const bool game_settings_registered = [] {
     register_engine_module("stored_settings", [](Engine& e) { return std::make_unique<StoredSettings>(e); });
     return true;
 }();

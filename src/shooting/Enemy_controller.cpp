@@ -8,7 +8,7 @@
 namespace tf {
 
 namespace {
-constexpr float kHitDamage = 0.05f;
+constexpr float kVehicleHitDamage = 0.05f;
 constexpr float kWheelRates[4] = {-850.0f, 850.0f, -850.0f, 850.0f};  // degrees per second
 constexpr float kEnemyBikeSpeed = -80.0f;
 }  // namespace
@@ -79,7 +79,7 @@ void Enemy_controller::release_wreck() {
 
 void Enemy_controller::on_trigger_enter(Collider& other) {
     if (other.object().tag != "bullet") return;
-    if (Image* b = bar.get()) b->set_fill(b->fill() + kHitDamage);
+    if (Image* b = bar.get()) b->set_fill(b->fill() + kVehicleHitDamage);
 }
 
 void Enemy_controller::Hide_Object() {

@@ -7,7 +7,7 @@
 namespace tf {
 
 namespace {
-constexpr float kHitDamage = 0.2f;
+constexpr float kBarrelHitDamage = 0.2f;
 }  // namespace
 
 void Hardals::on_first_frame() {
@@ -17,7 +17,7 @@ void Hardals::on_first_frame() {
 
 void Hardals::on_trigger_enter(Collider& other) {
     if (other.object().tag != "bullet") return;
-    if (Image* bar = healthBar.get()) bar->set_fill(bar->fill() + kHitDamage);
+    if (Image* bar = healthBar.get()) bar->set_fill(bar->fill() + kBarrelHitDamage);
     set_shown(explosion, true);
 }
 

@@ -49,7 +49,7 @@ const ListScene kScenes[] = {
 
 void PrintTo(const ListScene& s, std::ostream* os) { *os << s.name; }
 
-const glm::vec2 kWindows[] = {{1280, 720}, {1560, 720}};
+const glm::vec2 kListWindows[] = {{1280, 720}, {1560, 720}};
 
 class ListLayout : public ::testing::TestWithParam<ListScene> {
 protected:
@@ -87,7 +87,7 @@ TEST_P(ListLayout, ButtonsAreOnScreenApartAndClearOfTheBanner) {
     // The lists open their offer strips on every entry, beside the levels.
     for (const char* path : {"Canvas/UnlockAll", "Canvas/UnlockAll/Cross", "Canvas/InAppPanel", "Canvas/InAppPanel/Box/Close"})
         if (SceneObject* o = engine.find_object(path)) o->set_active(true);
-    for (glm::vec2 w : kWindows) {
+    for (glm::vec2 w : kListWindows) {
         std::vector<Drawn> items = buttons(w);
         ASSERT_EQ(items.size(), GetParam().buttons) << w.x << "x" << w.y;
         expect_on_screen(items, w);
@@ -111,7 +111,7 @@ TEST_P(ListLayout, EveryLevelBadgeIsOnScreen) {
         for (const auto& part : b->children())
             if (part->name == "Lock" || part->name == "Video" || part->name == "Stars") part->set_active(true);
     }
-    for (glm::vec2 w : kWindows) expect_on_screen(buttons(w), w);
+    for (glm::vec2 w : kListWindows) expect_on_screen(buttons(w), w);
 }
 
 TEST_P(ListLayout, DialogButtonsAreOnScreen) {
@@ -119,7 +119,7 @@ TEST_P(ListLayout, DialogButtonsAreOnScreen) {
         SceneObject* d = engine.find_object(path);
         ASSERT_NE(d, nullptr) << path;
         for (SceneObject* o = d; o; o = o->parent()) o->set_active(true);
-        for (glm::vec2 w : kWindows) {
+        for (glm::vec2 w : kListWindows) {
             std::vector<Drawn> items = buttons(w, d);
             ASSERT_GE(items.size(), 1u) << path;
             expect_on_screen(items, w);
@@ -138,7 +138,7 @@ TEST(ModeChoice, EveryModeButtonIsOnScreenAndClearOfTheBanner) {
     SceneObject* modes = engine.find_object("Canvas/ModeSelection");
     ASSERT_NE(modes, nullptr);
     modes->set_active(true);
-    for (glm::vec2 w : kWindows) {
+    for (glm::vec2 w : kListWindows) {
         OverlayRect b = banner_rect(AdSize::smart_banner, ad_position::top, w);
         UiRect banner{{b.x, b.y}, {b.w, b.h}};
         int seen = 0;

@@ -20,10 +20,8 @@ namespace tf {
 
 namespace {
 
-constexpr float kKmh = 3.6f;
 constexpr float kFirstCheck = 1.0f;
 constexpr float kCheckPeriod = 0.5f;
-
 
 // Inertia about a world axis, from the body's inverse inertia tensor.
 float inertia_about(const btRigidBody& b, const glm::vec3& axis) {

@@ -18,6 +18,8 @@
 
 namespace tf {
 
+inline constexpr float kKmh = 3.6f;  // km/h in one m/s
+
 enum class ControlMode { simple = 1, touch = 2 };
 
 class MotorbikeController : public Component {

@@ -14,7 +14,6 @@ namespace tf {
 
 namespace {
 
-constexpr float kKmh = 3.6f;
 constexpr float kStep = 1.0f;          // metres between the route samples the pilot rides by
 constexpr int kCurveWindow = 3;        // samples each side over which a bend is measured
 constexpr float kLateralShare = 0.55f; // of the tyres' cornering grip the pilot dares use
@@ -327,7 +326,7 @@ void Pilot::on_frame_begin() {
 }
 
 namespace {
-const bool registered = [] {
+const bool pilot_registered = [] {
     register_engine_module("pilot", [](Engine& e) { return std::make_unique<Pilot>(e); });
     return true;
 }();

@@ -18,7 +18,7 @@ void no_arguments(const Args& a, const char* name) {
     if (!a.empty()) throw ScenarioFailure(std::string("usage: ") + name + " (no arguments)");
 }
 
-const bool registered = [] {
+const bool pilot_scenario_registered = [] {
     ScenarioRunner::register_command("pilot", [](ScenarioContext& ctx, const Args& a) {
         if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) throw ScenarioFailure("usage: pilot on|off");
         pilot_of(ctx).set_on(a[0] == "on");
