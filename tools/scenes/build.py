@@ -1,5 +1,5 @@
 """Everything the generator writes, in one place: the build list, scenes, templates, heights, models."""
-from . import gameplay, lists, main_menu, models, stunt_mod
+from . import career_stage, gameplay, lists, main_menu, models, stunt_mod
 from .jsonout import write
 from .shooting_levels import LEVELS
 from .templates import TEMPLATES
@@ -14,8 +14,8 @@ SCENES = [
     ("LevelSelection_StuntMode", "scenes/level_selection_stunt.json", lists.stunt_selection),
     ("LevelSelection", "scenes/level_selection.json", lists.classic_selection),
     (lists.CAREER_LIST, "scenes/level_selection_career.json", lists.career_selection),
-    # The career stage rides the shooting levels: the shooting scene under the career's name.
-    ("Level4_CareerMode", "scenes/gameplay.json", None),
+    # The career stage rides the shooting levels' content with a career stage on top.
+    ("Level4_CareerMode", "scenes/career_stage.json", career_stage.career_stage),
     # The name the loading overlay's own switch loads: the menu.
     ("MainMenu", "scenes/main_menu.json", None),
 ]

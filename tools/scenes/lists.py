@@ -1,7 +1,7 @@
 """The level lists and the start-up: the consent start (the first scene), the stunt list
 "LevelSelection_StuntMode", the classic list "LevelSelection" and the career list
-"LevelSelection_CareerMode" (whose stage, "Level4_CareerMode", is the shooting scene by another
-name, see build.py), and the loading overlay the lists load through.
+"LevelSelection_CareerMode" (whose stage, "Level4_CareerMode", is built by career_stage.py), and
+the loading overlay the lists load through.
 
 Every list lays its level buttons out as a grid in the middle of the screen, under the top banner,
 with its title above and its play and back buttons below, so it reads at 16:9 and at a phone's
@@ -274,8 +274,9 @@ def classic_selection():
 
 
 def career_button(i, cols, rows, step):
-    """A career level: its marker (a gold frame behind it), the button, and the video offer that
-    covers it while it is the next level to open."""
+    """A career level: its marker (a gold frame behind it), the button (a tap while it is locked
+    shows the locked-level panel), and the video offer that covers it while it is the next level
+    to open."""
     n = i + 1
     x, y = grid_position(i, cols, rows, step)
     career = ref("Career", "CareerModeLevelSelection")
@@ -283,7 +284,9 @@ def career_button(i, cols, rows, step):
         obj(f"Marker{n}", [centred((176, 176), (x, y)), image(GOLD, raycast_target=False)], active=False),
         instance("button", f"{n}", [centred((150, 150), (x, y)), {"type": "Image", "colour": "#2c3e50"},
                                     {"type": "Button", "interactable": False, "disabled_colour": "#505050ff",
-                                     "on_click": [click(), {"target": career, "operation": "SelectedLevel", "argument": i}]}],
+                                     "on_click": [click(), {"target": career, "operation": "SelectedLevel", "argument": i}]},
+                                    {"type": "LockedLevelTap", "on_locked": [click(), {"target": career,
+                                                                                       "operation": "LockedLevel"}]}],
                  [obj("Label", [{"type": "Text", "text": str(n), "font_size": 64, "colour": GOLD}])]),
         instance("button", f"Video{n}", [centred((150, 150), (x, y)), {"type": "Image", "colour": "#2f8f45e8"},
                                          {"type": "Button", "on_click": [click(), {"target": career,
