@@ -33,7 +33,7 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 shift || true
 fuzz_build() {
-    cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_FUZZ=ON -DTRAILFIRE_UNITY=ON >/dev/null
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_FUZZ=ON -DTRAILFIRE_BATCH=ON >/dev/null
     cmake --build build/fuzz -j "$jobs"
 }
 case "$mode" in
@@ -43,7 +43,7 @@ case "$mode" in
         exec build/release/trailfire "$@"
         ;;
     test)
-        cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_SANITIZE=ON -DTRAILFIRE_BENCH=OFF -DTRAILFIRE_UNITY=ON >/dev/null
+        cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_SANITIZE=ON -DTRAILFIRE_BENCH=OFF -DTRAILFIRE_BATCH=ON >/dev/null
         cmake --build build/test -j "$jobs"
         export ASAN_OPTIONS=abort_on_error=0
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
