@@ -72,7 +72,7 @@ void Enemy_controller::destruction() {
 void Enemy_controller::release_wreck() {
     RigidBody* body = rb.get();
     if (!body || !body->kinematic()) return;
-    if (SceneObject* carrier = splineMoverr.get())
+    if (SceneObject* carrier = pathCarrier.get())
         if (auto* follower = carrier->get_component<PathFollower>()) follower->set_enabled(false);
     body->set_kinematic(false);
 }
@@ -84,7 +84,7 @@ void Enemy_controller::on_trigger_enter(Collider& other) {
 
 void Enemy_controller::Hide_Object() {
     object().set_active(false);
-    set_shown(splineMoverr, false);
+    set_shown(pathCarrier, false);
 }
 
 void Enemy_controller::Time_Reset() {
@@ -109,7 +109,7 @@ TF_COMPONENT(Enemy_controller) {
         .field("wheel", &Enemy_controller::wheel)
         .field("bikeWheel", &Enemy_controller::bikeWheel)
         .field("wheelPartical", &Enemy_controller::wheelPartical)
-        .field("splineMoverr", &Enemy_controller::splineMoverr)
+        .field("pathCarrier", &Enemy_controller::pathCarrier)
         .field("bikeAnimation", &Enemy_controller::bikeAnimation)
         .field("EnemymapIcon", &Enemy_controller::EnemymapIcon)
         .field("destroy", &Enemy_controller::destroy)

@@ -26,7 +26,7 @@ public:
     std::vector<Ref<SceneObject>> wheel;
     std::vector<Ref<SceneObject>> bikeWheel;
     Ref<SceneObject> wheelPartical;
-    Ref<SceneObject> splineMoverr;
+    Ref<SceneObject> pathCarrier;
     Ref<RiderAnimation> bikeAnimation;
     Ref<SceneObject> EnemymapIcon;
     bool destroy = false;  // true across exactly one frame boundary after the destruction

@@ -45,7 +45,7 @@ def car(i, x, z):
                          "playerDetector": ref(f"{body}/Detector", "Player_detecter"),
                          "enemyDetector": ref("Rider/Detector"), "explosion": ref(f"{c}/Boom"),
                          "Guns": ref(f"{body}/Guns"), "wheel": [ref(f"{body}/W{w}") for w in range(4)],
-                         "wheelPartical": ref(f"{body}/Dust"), "splineMoverr": ref(c)}],
+                         "wheelPartical": ref(f"{body}/Dust"), "pathCarrier": ref(c)}],
          "children": [
              {"name": "Bar", "components": [{"type": "Image", "fill_amount": 0}]},
              {"name": "Detector", "components": [

@@ -224,7 +224,7 @@ def _health_bar(y):
 def _enemy_controller(body, **kw):
     c = {"type": "Enemy_controller", "bar": ref(f"{body}/HealthBar", "Image"),
          "playerDetector": ref("PlayerDetector", "Player_detecter"), "explosion": ref("Explosion"),
-         "rb": ref(body, "RigidBody"), "Guns": ref(f"{body}/Guns"), "splineMoverr": ref("."),
+         "rb": ref(body, "RigidBody"), "Guns": ref(f"{body}/Guns"), "pathCarrier": ref("."),
          "EnemymapIcon": ref("MapIcon"), "enabled": False}
     c.update(kw)
     return c
