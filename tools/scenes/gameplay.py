@@ -471,6 +471,19 @@ def victory_stage():
     ], position=VICTORY_AT, active=False)
 
 
+def level_sounds():
+    """The stunt cheers, the click and the coin sound, shared by both level scenes."""
+    return [
+        obj("StuntSounds", [{"type": "AudioSource", "volume": 0.9},
+                            {"type": "SoundsHandler", "StuntSoundSource": ref("StuntSounds", "AudioSource"),
+                             "StuntsAudios": ["sounds/stunt_wow", "sounds/stunt_yeah", "sounds/stunt_awesome"]}]),
+        obj("Audio", children=[
+            obj("Click", [{"type": "AudioSource", "clip": "sounds/click"}]),
+            obj("Coins", [{"type": "AudioSource", "clip": "sounds/coin"}]),
+        ]),
+    ]
+
+
 def gameplay():
     objects = [
         controller(),
@@ -503,13 +516,7 @@ def gameplay():
                 active=False),
         ]),
         victory_stage(),
-        obj("StuntSounds", [{"type": "AudioSource", "volume": 0.9},
-                            {"type": "SoundsHandler", "StuntSoundSource": ref("StuntSounds", "AudioSource"),
-                             "StuntsAudios": ["sounds/stunt_wow", "sounds/stunt_yeah", "sounds/stunt_awesome"]}]),
-        obj("Audio", children=[
-            obj("Click", [{"type": "AudioSource", "clip": "sounds/click"}]),
-            obj("Coins", [{"type": "AudioSource", "clip": "sounds/coin"}]),
-        ]),
+        *level_sounds(),
         interface(),
     ]
     # The hit overlay covers the whole screen above the HUD; the rider's hits colour it.

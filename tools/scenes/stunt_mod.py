@@ -5,7 +5,7 @@ import random
 
 from . import stunt_levels as S
 from .common import action, box_mesh, gc_cmd, instance, obj, r2, ref
-from .gameplay import environment, prop, top_bar
+from .gameplay import environment, level_sounds, prop, top_bar
 from .stunt_course import Course, rail_points
 from .templates import TRACK_LAYER
 from .ui import below_banner, canvas, full, image, label, rect
@@ -237,13 +237,7 @@ def stunt_mod():
             obj("Rain", [{"type": "ParticleEmitter", "preset": "rain", "box": [40, 1, 60], "rate": 600}], position=[0, 20, 40],
                 active=False),
         ]),
-        obj("StuntSounds", [{"type": "AudioSource", "volume": 0.9},
-                            {"type": "SoundsHandler", "StuntSoundSource": ref("StuntSounds", "AudioSource"),
-                             "StuntsAudios": ["sounds/stunt_wow", "sounds/stunt_yeah", "sounds/stunt_awesome"]}]),
-        obj("Audio", children=[
-            obj("Click", [{"type": "AudioSource", "clip": "sounds/click"}]),
-            obj("Coins", [{"type": "AudioSource", "clip": "sounds/coin"}]),
-        ]),
+        *level_sounds(),
         interface(),
     ]
     return {"objects": objects, "fog": {"enabled": True, "colour": "#c8d2dc", "density": 0.003},
