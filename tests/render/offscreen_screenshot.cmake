@@ -1,6 +1,7 @@
 # Renders the render fixture offscreen and checks the screenshot shows the scene: enough distinct
 # colours, and the expected colour where the fixture puts the crate, the barrel, the road, the enemy
-# car, the grass, the sky and the HUD's health bar and pause button.
+# car and the health bar over it (a bar behind the camera must not show in the sky), the grass,
+# the sky and the HUD's health bar and pause button.
 # cmake -DTRAILFIRE=... -DCHECK=... -DASSETS=... -DOUT=... -P offscreen_screenshot.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/screenshot_check.cmake)
 check_screenshot("the fixture scene" 40
@@ -13,4 +14,6 @@ check_screenshot("the fixture scene" 40
     0.1 0.6 99 181 74 40        # grass
     0.5 0.2 175 197 228 40      # sky
     0.12 0.063 48 224 64 30     # health bar fill
+    0.588 0.316 48 224 64 30    # the car's own bar: health left
+    0.618 0.316 224 32 32 30    # and damage taken, from the right
     0.03 0.9 32 96 208 30)      # pause button

@@ -5,6 +5,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/looks/ContactShadow.h"
+#include "platform/looks/Material.h"
+#include "platform/looks/Mesh.h"
+#include "platform/looks/MeshRenderer.h"
 #include "platform/physics/ConvexColliders.h"
 #include "platform/physics/HeightFieldCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -166,6 +170,50 @@ TEST_F(PhysicsTest, TeleportMovesWithoutASweepAndCanStopTheBodies) {
     bike->set_position({0, 0, 0});
     steps(2);
     EXPECT_EQ(gate_probe->journal, "enter:Sensor leave:Sensor");
+}
+
+TEST_F(PhysicsTest, ContactShadowLiesOnTheGroundAndFadesWithHeight) {
+    // A bike over a slope: its shadow must lie on the ground under it (not at its wheels), turned
+    // with the slope, fading and spreading as it rises, and gone with no ground in reach.
+    SceneObject* slope = box("Slope", {0, -0.5f, 0}, {400, 1, 400});
+    slope->set_euler_angles({-10.0f, 0.0f, 0.0f});  // rising along +Z
+    SceneObject* bike = engine.create_object("Bike");
+    bike->add_component<BoxCollider>()->size = {0.4f, 1.0f, 1.6f};  // its own body is no ground
+    SceneObject* patch = engine.create_object("Shadow", bike);
+    auto* r = patch->add_component<MeshRenderer>();
+    r->mesh = Mesh::shadow({1.0f, 2.0f});
+    r->material = std::make_shared<Material>();
+    r->material->colour = {0, 0, 0, 0.5f};
+    const std::shared_ptr<Material> base = r->material;
+    auto* shadow = patch->add_component<ContactShadow>();  // fades out at 6 m, 1.8 times as wide there
+    const float ground_at_z2 = std::tan(glm::radians(10.0f)) * 2.0f;
+    struct Case {
+        const char* what;
+        float above;  // the bike above the ground
+        bool shown;
+        float alpha, width;
+    };
+    const Case cases[] = {
+        {"on the ground", 0.0f, true, 0.5f, 1.0f},
+        {"half way up", 3.0f, true, 0.5f * 4 / 7, 1.4f},
+        {"nearly out", 5.9f, false, 0.0f, 0.0f},
+        {"no ground in reach", 20.0f, false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bike->set_position({0, ground_at_z2 + c.above, 2});
+        steps(1);
+        EXPECT_EQ(r->visible, c.shown);
+        if (!c.shown) continue;
+        EXPECT_NEAR(shadow->height(), c.above, 0.05f);
+        EXPECT_NEAR(patch->position().y, ground_at_z2 + shadow->lift, 0.05f);
+        EXPECT_NEAR(glm::dot(patch->up(), slope->up()), 1.0f, 1e-3f);
+        EXPECT_NEAR(r->material->colour.a, c.alpha, 1e-4f);
+        EXPECT_NEAR(patch->lossy_scale().x, c.width, 0.02f);
+    }
+    bike->set_position({0, ground_at_z2, 2});
+    steps(1);
+    EXPECT_EQ(r->material, base);  // back on the ground: the shadow's own material again
 }
 
 TEST_F(PhysicsTest, RayCastDistancesLayersAndFilters) {

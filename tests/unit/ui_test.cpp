@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/looks/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRecorder.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/WorldCanvas.h"
 
 namespace tf {
 namespace {
@@ -220,6 +222,71 @@ TEST_F(UiTest, DrawOrderAndTopmostHit) {
     EXPECT_EQ(ui().hit_test(p), cover);
     cover->get_component<Image>()->raycast_target = false;
     EXPECT_EQ(ui().hit_test(p), &at("Canvas/Over"));
+
+    // A world canvas (a health bar over a car) lays out at its own size and is never tapped,
+    // however high its order and whatever it covers.
+    SceneObject* car = engine.create_object("Car");
+    SceneObject* bar = engine.create_object("Bar", car);
+    Canvas* world = bar->add_component<Canvas>();
+    world->world_space = true;
+    world->sort_order = 20;
+    world->reference_size = {160.0f, 18.0f};
+    bar->add_component<Image>();
+    EXPECT_EQ(ui().hit_test(p), &at("Canvas/Over"));
+    auto laid = layout_ui(engine, ui().window_size);
+    auto in_world = std::find_if(laid.begin(), laid.end(), [&](const CanvasLayout& l) { return l.canvas == world; });
+    ASSERT_NE(in_world, laid.end());
+    EXPECT_TRUE(in_world->world);
+    EXPECT_EQ(in_world->scale, 1.0f);
+    ASSERT_EQ(in_world->items.size(), 1u);
+    EXPECT_EQ(in_world->items[0].rect.size, glm::vec2(160.0f, 18.0f));
+}
+
+TEST_F(UiTest, WorldCanvasSitsOverItsObjectAndShrinksWithDistance) {
+    // A camera at the origin turned to look along +X: a fault in the view's handedness or the
+    // projection's depth puts the bar on the wrong side, flips it, or shows it from behind.
+    SceneObject* eye = engine.create_object("Eye");
+    eye->set_euler_angles({0.0f, 90.0f, 0.0f});
+    Camera* cam = eye->add_component<Camera>();
+    const glm::vec2 window{1280.0f, 720.0f};
+    const glm::mat4 view = cam->view_matrix(), proj = cam->projection_matrix(window.x / window.y);
+    const float focal = 360.0f / std::tan(glm::radians(30.0f));  // pixels per metre at 1 m, 60 degrees
+    Canvas bar;
+    bar.world_space = true;
+    bar.reference_size = {100.0f, 10.0f};
+    bar.world_scale = 0.01f;  // 1 m by 0.1 m
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        glm::vec2 screen_height{0.0f, 1.0f};
+        float view_distance = 0.0f;
+        bool visible;
+        glm::vec2 centre{0.0f};
+        float height = 0.0f;  // pixels
+    };
+    const Case cases[] = {
+        {"ahead", {10, 0, 0}, {0, 1}, 0, true, {640, 360}, 0.1f * focal / 10},
+        {"twice as far, half the size", {20, 0, 0}, {0, 1}, 0, true, {640, 360}, 0.1f * focal / 20},
+        {"left and up of the view", {10, 1, 2}, {0, 1}, 0, true, {640 - 2 * focal / 10, 360 - focal / 10}, 0.1f * focal / 10},
+        {"behind the camera", {-10, 0, 0}, {0, 1}, 0, false},
+        {"on the camera's plane", {0, 0, 1}, {0, 1}, 0, false},
+        {"off the side of the screen", {10, 0, 30}, {0, 1}, 0, false},
+        {"far: no smaller than the least height", {40, 0, 0}, {0.02f, 0.05f}, 0, true, {640, 360}, 0.02f * 720},
+        {"near: no larger than the greatest", {1, 0, 0}, {0.02f, 0.05f}, 0, true, {640, 360}, 0.05f * 720},
+        {"beyond the view distance", {20, 0, 0}, {0, 1}, 15, false},
+        {"within the view distance", {10, 0, 0}, {0, 1}, 15, true, {640, 360}, 0.1f * focal / 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.screen_height = c.screen_height;
+        bar.view_distance = c.view_distance;
+        WorldCanvasPlacement p = place_world_canvas(bar, c.at, view, proj, window);
+        ASSERT_EQ(p.visible, c.visible);
+        if (!c.visible) continue;
+        EXPECT_NEAR(p.centre.x, c.centre.x, 0.05f);
+        EXPECT_NEAR(p.centre.y, c.centre.y, 0.05f);
+        EXPECT_NEAR(p.scale * bar.reference_size.y, c.height, 0.01f);
+    }
 }
 
 TEST_F(UiTest, AReusedLayoutCacheMatchesAFreshLayoutAsCanvasesComeAndGo) {

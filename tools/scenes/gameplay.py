@@ -141,7 +141,7 @@ def _markers(spec):
             # The finish line is drawn; the wave markers are not.
             if key == "finish2":
                 kw["active"] = False
-            out.append(instance("marker", name, [box_mesh([14, 0.2, 3], "materials/finish")], tag=tag, **kw))
+            out.append(instance("marker", name, [], [obj("Gate", [model("road_finish_gate")])], tag=tag, **kw))
         else:
             out.append(instance("marker", name, tag=tag, **kw))
     return out

@@ -67,6 +67,9 @@ def bottom_button(name, caption, x, actions, colour=None, width=420):
     return button(name, caption, rect((0.5, 1), (0.5, 1), (width, 96), (x, -40), (0.5, 1)), actions, colour=colour)
 
 
+DIALOG_ESCAPE = 1  # over the back button's Escape
+
+
 def back_button(actions):
     """Back to the menu, also by Escape (a phone's back button)."""
     b = bottom_button("Exit", "Back", -520, actions, colour="#8a97a6")
@@ -74,8 +77,10 @@ def back_button(actions):
     return b
 
 
-def dialog(name, t, buttons, body=None, active=False, components=None):
-    """A dimmed full-screen backdrop with a box in the middle: a title, a line of text and buttons."""
+def dialog(name, t, buttons, body=None, active=False, components=None, escape=None):
+    """A dimmed full-screen backdrop with a box in the middle: a title, a line of text and buttons.
+    With `escape` (a priority over the list's own Escape, which leaves the list), Escape does what
+    the last button does: the dialog closes before the list is left."""
     kids = [label("Title", t, rect((0, 0), (1, 0), (0, 100), (0, 20), (0.5, 0)), 56, GOLD, bold=True)]
     if body is not None:
         kids.append(obj("Text", [rect((0, 0), (1, 0), (-60, 130), (0, 120), (0.5, 0)), body]))
@@ -83,6 +88,9 @@ def dialog(name, t, buttons, body=None, active=False, components=None):
     for k, (bname, caption, actions) in enumerate(buttons):
         x = (k - (len(buttons) - 1) / 2) * (width + 40)
         kids.append(button(bname, caption, rect((0.5, 1), (0.5, 1), (width, 90), (x, -30), (0.5, 1)), actions))
+    if escape is not None:
+        components = (components or []) + [{"type": "KeyBinding", "key": "escape", "priority": escape,
+                                             "actions": buttons[-1][2]}]
     return obj(name, [full(), image(DIM)] + (components or []),
                [obj("Box", [centred((1000, 420), (0, 20)), image(PANEL)], kids)], active=active)
 
@@ -127,9 +135,9 @@ def rewarded_panel():
     panel = dialog("Panel", "Unlock a level", [
         ("Watch", "Watch video", [click(), action(RV, "showRewardedVideo", None, "RewardedLevel_")]),
         ("Close", "Not now", [click(), action(RV, "LockLevelRVPanel", False, "RewardedLevel_")]),
-    ], rich)
+    ], rich, escape=DIALOG_ESCAPE)
     notice = dialog("NoVideo", "No video", [("Ok", "OK", [click(), action(RV, "btnEvent", None, "RewardedLevel_")])],
-                    body_text("No video is ready right now. Try again in a moment."))
+                    body_text("No video is ready right now. Try again in a moment."), escape=DIALOG_ESCAPE + 1)
     return obj("Rewarded", [full(), rl], [panel, notice])
 
 
@@ -188,14 +196,15 @@ def stunt_selection():
         ("Take", "Remove ads", [click(), {"target": lsel, "operation": "RemoveAdsOffer"},
                                 action("Canvas/Offers", "Cross", 2, "InappPopUps")]),
         ("Close", "Later", [click(), action("Canvas/Offers", "Cross", 2, "InappPopUps")]),
-    ], body_text("Ride without advertisements between the levels."), active=True)
+    ], body_text("Ride without advertisements between the levels."), active=True, escape=DIALOG_ESCAPE)
     offers = obj("Offers", [full(), {"type": "InappPopUps", "dialogues": [None, None, ref("Canvas/Offers/Backdrop/D2")]}],
                  [obj("Backdrop", [full()], [offer], active=False)])
     panels = obj("Panels", [full()], [
         label("Normal", "Choose a stunt level, then Play", rect((0.5, 1), (0.5, 1), (1200, 60), (0, -200), (0.5, 1)),
               40, "#ffffffc0"),
         dialog("Locked", "Locked", [("Ok", "OK", cmd("ok"))],
-               body_text("Finish the levels before it, or watch a video on the next one to open it."), active=False),
+               body_text("Finish the levels before it, or watch a video on the next one to open it."), active=False,
+               escape=DIALOG_ESCAPE),
     ])
     ui = list_parts("Stunt levels", buttons, [
         back_button(cmd("exit")),
@@ -252,7 +261,7 @@ def classic_selection():
               "#ffffffc0"),
         dialog("Locked", "Locked", [("Ok", "OK", [click(), toggle("Canvas/Locked", "hide")])],
                body_text("Finish the levels before it, or watch a video on the next one to open it."),
-               components=[{"type": "ObjectToggle"}]),
+               components=[{"type": "ObjectToggle"}], escape=DIALOG_ESCAPE),
         unlock_all_panel("Canvas/UnlockAll"),
         rewarded_panel(),
     ])
@@ -329,7 +338,8 @@ def career_selection():
                  button("Offer", "All levels", rect((0.5, 1), (0.5, 1), (360, 96), (520, -40), (0.5, 1)),
                         [click(), {"target": cself, "operation": "ActivateInAppPanel"}], colour="#3fa34d"),
                  dialog("Locked", "Locked", [("Ok", "OK", [click(), toggle("Canvas/Locked", "hide")])],
-                        body_text("Open the levels before it first."), components=[{"type": "ObjectToggle"}]),
+                        body_text("Open the levels before it first."), components=[{"type": "ObjectToggle"}],
+                        escape=DIALOG_ESCAPE),
                  offer])
     return {"objects": [obj("Career", [career]), obj("Scenes", [{"type": "SceneSwitcher"}]), click_sound(), ui, overlay(),
                         obj("Main Camera", [{"type": "Camera", "clear_colour": "#1c2a3a"}])]}

@@ -17,6 +17,17 @@ BIKES = [("textures/bike_paint", "Trail Classic"), ("textures/stripes_red_white"
 PRICE = 500
 
 
+# Escape (a phone's back button) closes the topmost panel first: each panel's binding outranks
+# those of the panels it opens over (the garage over the main panel, the level list over the mode
+# choice, an offer over any of them), and the loading screen takes the key and does nothing.
+(ESC_MAIN, ESC_GARAGE, ESC_MODES, ESC_LEVELS, ESC_NOTICE, ESC_SETTINGS, ESC_EXIT, ESC_OFFER,
+ ESC_LOADING) = range(9)
+
+
+def escape(actions, priority):
+    return {"type": "KeyBinding", "key": "escape", "priority": priority, "actions": actions}
+
+
 def menu(op, arg=None):
     return action(MENU, op, arg, "Main_Menu_Manager")
 
@@ -55,7 +66,7 @@ def main_panel():
     show = {"type": "EnableDisableOnEnableDisable", "objectsToEnable": [ref("Showcase")],
             "objectsToDisableOnDisable": [ref("Showcase")], "delay": 0}
     # Escape (a phone's back button) on the main panel asks before leaving the game.
-    back = {"type": "KeyBinding", "key": "escape", "actions": cmd("exit")}
+    back = escape(cmd("exit"), ESC_MAIN)
     # Once ads are removed the remove-ads button goes too.
     ad_free = {"type": "AdFreeHide", "target": ref("Canvas/MainPanel/NoAds")}
     return obj("MainPanel", [full(), show, back, ad_free], [
@@ -81,7 +92,7 @@ def mode_selection():
         ("Career", "Career mode", [click, action(MENU, "load", CAREER_LIST, "SceneSwitcher")]),
         ("Classic", "Classic levels", [click, action(MENU, "load", "LevelSelection", "SceneSwitcher")]),
         ("Back", "Back to the garage", cmd("backtolevelselection") + [hide]),
-    ], components=[{"type": "ObjectToggle"}])
+    ], components=[{"type": "ObjectToggle"}, escape(cmd("backtolevelselection") + [hide], ESC_MODES)])
 
 
 def level_button(i):
@@ -118,7 +129,7 @@ def level_selection():
           "VideoButtons": [ref(f"Canvas/LevelSelection/Videos/Video{i + 1}") for i in range(LEVELS)],
           "VideoNotAvailablePanel": ref("Canvas/LevelSelection/NoVideo"),
           "color": "#00000000", "LastUnlockedLevelShiner": "materials/last_sand"}
-    return obj("LevelSelection", [full(), image("#1c2a3aee"), lu], [
+    return obj("LevelSelection", [full(), image("#1c2a3aee"), lu, escape(cmd("backtolevelselection"), ESC_LEVELS)], [
         label("Title", "Shooting levels", rect((0, SAFE_TOP), (0, SAFE_TOP), (900, 100), (90, 10), (0, 0)), 64, "#ffd34d",
               align="left", bold=True),
         obj("Levels", [full()], [level_button(i) for i in range(LEVELS)]),
@@ -129,7 +140,8 @@ def level_selection():
         ]),
         button("Start", "Start", rect((0, 0), (0, 0), (340, 96), (1400, 580), (0, 0)), cmd("loading")),
         button("Back", "Back", rect((0, 0), (0, 0), (340, 96), (1400, 700), (0, 0)), cmd("backtolevelselection")),
-        obj("NoVideo", [full(), image("#000000b0"), {"type": "ObjectToggle"}], [
+        obj("NoVideo", [full(), image("#000000b0"), {"type": "ObjectToggle"},
+                        escape([action("Canvas/LevelSelection/NoVideo", "hide", None, "ObjectToggle")], ESC_NOTICE)], [
             label("Text", "No video is available right now. Try again in a moment.",
                   rect((0.5, 0.5), (0.5, 0.5), (1000, 160), (0, -60)), 44, "#ffffff"),
             button("Close", "OK", rect((0.5, 0.5), (0.5, 0.5), (300, 90), (0, 80)),
@@ -139,7 +151,7 @@ def level_selection():
 
 
 def bike_selection():
-    return obj("BikeSelection", [full()], [
+    return obj("BikeSelection", [full(), escape(cmd("backtomain"), ESC_GARAGE)], [
         label("Title", "Garage", rect((0, SAFE_TOP), (0, SAFE_TOP), (600, 100), (80, 10), (0, 0)), 64, "#ffd34d",
               align="left", bold=True),
         coins("Coins", 0, (80, 120)),
@@ -200,7 +212,7 @@ def settings():
         toggle("Vsync", "Vsync", 530, on("toggle_vsync")),
         button("Close", "Close", rect((0, 0), (0, 0), (680, 84), (40, 650), (0, 0)), cmd("closesetting")),
     ]
-    return instance("panel", "Settings", None, [
+    return instance("panel", "Settings", [escape(cmd("closesetting"), ESC_SETTINGS)], [
         obj("Box", [{"type": "RectLayout", "size": [760, 770]}],
             [obj("Title", [{"type": "Text", "text": "Settings"}])] + rows)])
 
@@ -220,14 +232,16 @@ def game_settings():
 
 def popups():
     def offer(name, title, accept, close):
-        return panel(name, title, [("Accept", "Get it", accept), ("Close", "No thanks", close)])
+        return panel(name, title, [("Accept", "Get it", accept), ("Close", "No thanks", close)],
+                     components=[escape(close, ESC_OFFER)])
+    not_now = [action("Canvas/UnlockAds", "hide", None, "ObjectToggle")]
     return [
         offer("UnlockEverything", "Unlock everything", [menu("Unlock_EveryThing")], inapp("closeULE")),
         offer("UnlockBikes", "Unlock all bikes", garage("Unlock_Bikes"), inapp("closebikepanel")),
         offer("UnlockLevels", "Unlock all levels", [{"target": LU, "operation": "Unlock_Levels"}], inapp("closelevelpanel")),
         panel("UnlockAds", "Remove ads", [("Accept", "Remove ads", [menu("Remove_Ads")]),
-                                          ("Close", "Not now", [action("Canvas/UnlockAds", "hide", None, "ObjectToggle")])],
-              components=[{"type": "ObjectToggle"}]),
+                                          ("Close", "Not now", not_now)],
+              components=[{"type": "ObjectToggle"}, escape(not_now, ESC_OFFER)]),
         offer("UnlockCoins", "30000 coins", [menu("shop_AllCoins")], inapp("closecoinspanel")),
     ]
 
@@ -288,7 +302,8 @@ def main_menu():
           "UiShinnerMaterial": "materials/chosen_gold"}
     bike_panel = bike_selection()
     shop = panel("Shop", "Shop", [("Small", "5000 coins", [menu("Shop", 5000)]), ("Big", "15000 coins", [menu("Shop", 15000)]),
-                                  ("Close", "Close", cmd("closeshop"))])
+                                  ("Close", "Close", cmd("closeshop"))],
+                 components=[escape(cmd("closeshop"), ESC_SETTINGS)])
     # The balance sits under the packs, where the title leaves it room.
     box = shop["children"][0]
     box["components"][0]["size"][1] += 100
@@ -298,10 +313,10 @@ def main_menu():
         main_panel(), mode_selection(), bike_panel, level_selection(),
         settings(),
         shop,
-        obj("Loading", [full(), image("#10161e")], [label("Text", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (800, 100)),
+        obj("Loading", [full(), image("#10161e"), escape([], ESC_LOADING)], [label("Text", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (800, 100)),
                                                             64, "#ffffff")], active=False),
         panel("Exit", "Leave the game?", [("Yes", "Yes", cmd("yes")), ("No", "No", cmd("no"))],
-              components=[{"type": "KeyBinding", "key": "escape", "priority": 1, "actions": cmd("no")}]),
+              components=[escape(cmd("no"), ESC_EXIT)]),
     ] + popups(), match=1)
     return {"objects": [
         obj(MENU, [mm, game_settings(), {"type": "SceneSwitcher"}]),

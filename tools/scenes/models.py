@@ -12,6 +12,8 @@ in the axes of the object that draws the mesh: +X right, +Y up, +Z forward, metr
 """
 import math
 
+from .stunt_course import RAIL_KINDS, rail_points
+
 # One palette for the whole game, so models sit together in any level.
 TYRE = "#2b2c30"
 RIM = "#c8ccd3"
@@ -330,6 +332,121 @@ def stage_floor_parts():
     ]
 
 
+FLAG_ORANGE = "#ff8a1f"
+FLAG_YELLOW = "#ffd23a"
+CHECK_DARK = "#16171a"
+CHECK_LIGHT = "#f4f4f0"
+RAIL_STEEL = "#c0c6cc"
+RAIL_RED = "#d8342c"
+CONCRETE = "#b9b4aa"
+
+
+def _flag(at, colour, facing=1):
+    """A pennant on a pole standing at `at`: a thin wedge pointing out to the side `facing`."""
+    x, y, z = at
+    return [
+        cyl(0.05, 1.6, [x, y + 0.8, z], STEEL, segments=6),
+        ball(0.09, [x, y + 1.65, z], FLAG_YELLOW, segments=6, rings=4),
+        box([0.7, 1.0, 0.04], [x + facing * 0.4, y + 1.15, z], colour, rot=[0, 0, -90 * facing], top=[0.02, 1.0]),
+    ]
+
+
+def checkpoint_gate_parts(half_width=5.0, height=6.0):
+    """A checkpoint's arch across the road, in white so its material (blue, then green once it is
+    reached) shows: two tapered posts on footings, a beam and a sign panel under it."""
+    parts = []
+    for x in (-half_width, half_width):
+        parts += [
+            box([0.9, 0.35, 0.9], [x, 0.17, 0], "#d8d8d8", top=[0.8, 0.8]),
+            cyl(0.26, height, [x, height / 2, 0], "#ffffff", segments=8, radius_top=0.18),
+            box([0.5, 0.5, 0.5], [x, height + 0.05, 0], "#e6e6e6"),
+        ]
+    parts += [
+        box([2 * half_width + 0.6, 0.45, 0.4], [0, height, 0], "#ffffff"),
+        box([2 * half_width * 0.7, 1.1, 0.14], [0, height - 0.85, 0], "#f0f0f0"),
+        box([2 * half_width * 0.66, 0.22, 0.18], [0, height - 0.85, 0], "#c8c8c8"),
+    ]
+    return parts
+
+
+def checkpoint_flags_parts(half_width=5.0, height=6.0):
+    """The arch's pennants, drawn in their own colours above the posts."""
+    return _flag([-half_width, height + 0.3, 0], FLAG_ORANGE, -1) + _flag([half_width, height + 0.3, 0], FLAG_ORANGE, 1)
+
+
+def _chequer(width, height, cols, rows, at, depth=0.16, vertical=True):
+    """A chequered board of `cols` by `rows` cells, centred at `at`: upright (a banner) or lying
+    flat (a line on the road)."""
+    cw, ch = width / cols, height / rows
+    out = []
+    for c in range(cols):
+        for r in range(rows):
+            colour = CHECK_DARK if (c + r) % 2 else CHECK_LIGHT
+            x = at[0] - width / 2 + cw * (c + 0.5)
+            if vertical:
+                out.append(box([cw, ch, depth], [x, at[1] - height / 2 + ch * (r + 0.5), at[2]], colour))
+            else:
+                out.append(box([cw, depth, ch], [x, at[1], at[2] - height / 2 + ch * (r + 0.5)], colour))
+    return out
+
+
+def finish_gate_parts(half_width, height, line_width, line_depth):
+    """A finish gate: red and white posts, a chequered banner between them with flags on top, and
+    a chequered line across the road under it."""
+    parts = []
+    for x in (-half_width, half_width):
+        parts += [
+            box([1.1, 0.4, 1.1], [x, 0.2, 0], CONCRETE, top=[0.8, 0.8]),
+            cyl(0.3, height * 0.5, [x, height * 0.25, 0], RAIL_RED, segments=8),
+            cyl(0.3, height * 0.5, [x, height * 0.75, 0], CHECK_LIGHT, segments=8),
+            box([0.7, 0.3, 0.7], [x, height + 0.1, 0], DARK_STEEL),
+        ]
+    banner_w = 2 * half_width - 0.6
+    parts += [box([banner_w + 0.3, 1.7, 0.12], [0, height - 0.75, 0.02], BLACK)]
+    parts += _chequer(banner_w, 1.4, 14, 2, [0, height - 0.75, -0.04], depth=0.12)
+    parts += _flag([-half_width, height + 0.25, 0], RAIL_RED, -1) + _flag([half_width, height + 0.25, 0], FLAG_YELLOW, 1)
+    parts += _chequer(line_width, line_depth, int(round(line_width / 0.75)), 2, [0, 0.03, 0], depth=0.05, vertical=False)
+    return parts
+
+
+def _along(a, b, radius, colour, segments=8):
+    """A cylinder from point a to point b (the engine's cylinders stand along +Y)."""
+    d = [b[i] - a[i] for i in range(3)]
+    length = math.sqrt(sum(c * c for c in d))
+    mid = [(a[i] + b[i]) / 2 for i in range(3)]
+    pitch = math.degrees(math.acos(max(-1.0, min(1.0, d[1] / length))))
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    return cyl(radius, length + radius * 0.6, mid, colour, rot=[pitch, yaw, 0], segments=segments)
+
+
+RAIL_RADIUS = 0.2
+
+
+def rail_parts(points):
+    """A rail as a candy-striped tube along its path, its top where the bike rides, on posts down
+    to the ground (y = 0 in the rail's axes) wherever it runs high."""
+    tube = [[p[0], p[1] - RAIL_RADIUS, p[2]] for p in points]
+    parts = [_along(a, b, RAIL_RADIUS, RAIL_RED if k % 2 else RAIL_STEEL) for k, (a, b) in enumerate(zip(tube, tube[1:]))]
+    for k, p in enumerate(tube):
+        if p[1] > 1.5 and k % 3 == 0:
+            parts += [cyl(0.09, p[1], [p[0], p[1] / 2, p[2]], DARK_STEEL, segments=6),
+                      box([0.5, 0.2, 0.5], [p[0], 0.1, p[2]], CONCRETE)]
+    return parts
+
+
+def rail_gate_parts(half_width=5.2, height=4.0):
+    """The arch over a rail's entry: steel posts and a striped beam."""
+    parts = []
+    for x in (-half_width, half_width):
+        parts += [cyl(0.16, height, [x, height / 2, 0], DARK_STEEL, segments=8),
+                  box([0.6, 0.25, 0.6], [x, 0.12, 0], CONCRETE)]
+    n = 8
+    w = 2 * half_width / n
+    parts += [box([w, 0.5, 0.5], [-half_width + w * (k + 0.5), height, 0], RAIL_RED if k % 2 else CHECK_LIGHT)
+              for k in range(n)]
+    return parts
+
+
 BIKE_PAINT_AT = [0, 0.75, 0]  # where the bike's "Frame" object sits
 GUNS_AT = [0, 1.05, 0.8]
 
@@ -357,6 +474,12 @@ MODELS = {
     "tree_trunk": tree_trunk_parts(),
     "ramp": ramp_parts(),
     "stage_floor": stage_floor_parts(),
+    "checkpoint_gate": checkpoint_gate_parts(),
+    "checkpoint_flags": checkpoint_flags_parts(),
+    "finish_gate": finish_gate_parts(6.0, 7.0, 10.0, 1.5),
+    "road_finish_gate": finish_gate_parts(7.5, 6.5, 12.0, 3.0),
+    "rail_gate": rail_gate_parts(),
+    **{f"rail_{kind}": rail_parts(rail_points(kind)) for kind in RAIL_KINDS},
 }
 
 SHADOWS = {"bike_shadow": [1.1, 2.4], "car_shadow": [2.8, 5.0]}

@@ -248,6 +248,9 @@ def _dense(points, step):
     return out
 
 
+RAIL_KINDS = ("spiral", "arch")  # the rails rail_points lays, each drawn by its own model
+
+
 def rail_points(kind):
     """A rail's path in its own axes (entry at the origin, riding along +Z), long enough that the
     bike is still on it when the ride's time is up, and ending on the road ahead at riding height,

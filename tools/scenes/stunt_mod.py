@@ -4,7 +4,7 @@ import math
 import random
 
 from . import stunt_levels as S
-from .common import action, box_mesh, gc_cmd, instance, obj, r2, ref
+from .common import action, gc_cmd, instance, obj, r2, ref
 from .gameplay import environment, level_sounds, prop, top_bar
 from .stunt_course import Course, rail_points
 from .templates import TRACK_LAYER
@@ -56,12 +56,9 @@ def course_objects(course, seed):
 
 
 def _rail(name, mark):
-    pts = rail_points(mark["rail"])
-    posts = [obj(f"Post {k + 1}", [box_mesh([0.3, r2(p[1]), 0.3], "materials/rail")], position=[p[0], r2(p[1] / 2), p[2]])
-             for k, p in enumerate(pts) if p[1] > 1.5 and k % 3 == 0]
-    return instance("rail", name, [{"type": "WaypointPath", "points": pts},
-                                   {"type": "MeshRenderer", "mesh": {"shape": "ribbon", "points": pts, "width": 1.6}}],
-                    [obj("Posts", children=posts)], **mark["pose"])
+    # The tube and its posts are the kind's model (models.rail_parts), laid along the same points.
+    return instance("rail", name, [{"type": "WaypointPath", "points": rail_points(mark["rail"])},
+                                   {"type": "MeshRenderer", "mesh": f"meshes/rail_{mark['rail']}"}], **mark["pose"])
 
 
 def level_root(i, spec, course, starts, pieces, start, end):

@@ -42,8 +42,9 @@ def _wheel(name, z, radius=0.38, x=0.0):
 
 
 def _shadow(kind, y=0.04):
-    """The soft dark patch under a vehicle that sets it on the ground."""
-    return obj("Shadow", [model(f"{kind}_shadow", "materials/shadow")], position=[0, y, 0])
+    """The soft dark patch under a vehicle that sets it on the ground: kept on the ground below a
+    jump, fading and spreading with the height."""
+    return obj("Shadow", [model(f"{kind}_shadow", "materials/shadow"), {"type": "ContactShadow"}], position=[0, y, 0])
 
 
 def _bike_look(paint, paint_material):
@@ -215,10 +216,15 @@ def _enemy_guns(body, y, z):
     ], position=[0, y, z])
 
 
-def _health_bar(y):
-    """The vehicle's health bar above it: the controller fills the image, the strip shows it."""
-    return obj("HealthBar", [{"type": "Image", "fill_amount": 0}, box_mesh([1.6, 0.12, 0.12], "materials/health_red")],
-               position=[0, y, 0])
+def _health_bar(y, width=160):
+    """A target's health bar above it, facing the camera: the green plate is what is left, the
+    image's fill (the damage the controller adds) eats it from the right in red."""
+    return obj("HealthBar", [
+        {"type": "Canvas", "world_space": True, "reference_size": [width, 18], "world_scale": 0.01,
+         "screen_height": [0.009, 0.022], "view_distance": 120, "backing": "#3ccf4eff"},
+        {"type": "Image", "fill_amount": 0, "colour": "#c62020ff", "fill_direction": "right_to_left",
+         "raycast_target": False},
+    ], position=[0, y, 0])
 
 
 def _enemy_controller(body, **kw):
@@ -293,8 +299,7 @@ def barrel():
          "barral": ref("Model"), "HB": ref("HealthBar")},
     ], [
         obj("Model", [model("barrel", "materials/barrel")], position=[0, 0.65, 0]),
-        obj("HealthBar", [{"type": "Image", "fill_amount": 0}, box_mesh([1.0, 0.08, 0.08], "materials/health_red")],
-            position=[0, 1.7, 0]),
+        _health_bar(1.75, width=100),
         obj("Explosion", [{"type": "ParticleEmitter", "preset": "explosion", "burst": 40, "box": [1, 1, 1]}],
             position=[0, 0.7, 0], active=False),
     ], tag="hardal")
@@ -360,9 +365,9 @@ def checkpoint():
         {"type": "AudioSource", "clip": "sounds/checkpoint"},
         {"type": "CheckPointStuntMode", "CheckPointSound": ref(".", "AudioSource"), "CheckPointCollected": "materials/green"},
     ], [
-        obj("Left Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[-5, 3, 0]),
-        obj("Right Post", [box_mesh([0.3, 6, 0.3], "materials/checkpoint")], position=[5, 3, 0]),
-        obj("Banner", [box_mesh([10, 0.8, 0.1], "materials/checkpoint")], position=[0, 6, 0]),
+        # Every drawn child takes the reached look: the arch and its pennants alike.
+        obj("Arch", [model("checkpoint_gate", "materials/checkpoint")]),
+        obj("Flags", [model("checkpoint_flags")]),
     ], layer=MARKER_LAYER)
 
 
@@ -371,11 +376,11 @@ def rail():
     Instances give the path's points (and the strip's) in the rail's own axes."""
     points = [[0, 0, 0], [0, 2, 10], [0, 4, 20], [0, 4, 30]]
     return obj("Rail", [{"type": "WaypointPath", "points": points},
-                        mesh("ribbon", "materials/rail", points=points, width=1.6)], [
+                        model("rail_arch")], [
         obj("Entry", [trigger_box([10, 3, 2], [0, 1.5, 0]),
                       {"type": "SplineTrigger", "Cam": ref("Camera"), "SpiralPath": ref(".", "WaypointPath")}],
             layer=MARKER_LAYER),
-        obj("Gate", [box_mesh([10.4, 0.5, 0.5], "materials/rail")], position=[0, 4, 0]),
+        obj("Gate", [model("rail_gate")]),
         obj("Camera", [{"type": "Camera", "fov": 60, "far": 600, "depth": 5}], position=[-16, 9, 18], active=False),
     ])
 
@@ -416,10 +421,7 @@ def finish():
         {"type": "StuntModeCompleteTrigger", "cinematicCamraStart_for_victory": ref("VictoryCam")},
         {"type": "ConfietieTrigger", "Confetie": [ref("Effects/Confetti 1"), ref("Effects/Confetti 2")]},
     ], [
-        obj("Left Post", [box_mesh([0.5, 7, 0.5], "materials/finish")], position=[-6, 3.5, 0]),
-        obj("Right Post", [box_mesh([0.5, 7, 0.5], "materials/finish")], position=[6, 3.5, 0]),
-        obj("Banner", [box_mesh([12.5, 1.4, 0.2], "materials/finish")], position=[0, 7, 0]),
-        obj("Line", [box_mesh([10, 0.05, 1.5], "materials/finish")], position=[0, 0.04, 0]),
+        obj("Gate", [model("finish_gate")]),
         obj("Fireworks", [trigger_box([24, 8, 2], [0, 4, 0]),
                           {"type": "Fire_work", "fireWork1": ref("Effects/Rockets"),
                            "confiti": [ref(f"Effects/Confetti {k + 1}") for k in range(6)]}], position=[0, 0, -14],

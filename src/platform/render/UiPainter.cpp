@@ -7,13 +7,16 @@
 #include <imgui.h>
 
 #include "platform/core/Engine.h"
+#include "platform/looks/Camera.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/TextFlow.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/WorldCanvas.h"
 
 namespace tf {
 namespace {
@@ -22,6 +25,14 @@ ImU32 to_im(const glm::vec4& c) {
     glm::vec4 k = glm::clamp(c, glm::vec4(0.0f), glm::vec4(1.0f));
     return IM_COL32(static_cast<int>(k.r * 255 + 0.5f), static_cast<int>(k.g * 255 + 0.5f),
                     static_cast<int>(k.b * 255 + 0.5f), static_cast<int>(k.a * 255 + 0.5f));
+}
+
+// Canvas units to window pixels: screen canvases start at the window's corner, world ones where
+// their object shows.
+UiRect to_window(const UiRect& r, float scale, glm::vec2 origin) {
+    UiRect w = r.scaled(scale);
+    w.min += origin;
+    return w;
 }
 
 ImTextureID tex_id(unsigned gl) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(gl)); }
@@ -58,6 +69,7 @@ void radial_fill_outline(glm::vec2 min, glm::vec2 max, float fill, std::vector<g
 }
 
 UiPainter::UiPainter(GpuCache& cache, ImFont* regular, ImFont* bold) : cache_(cache), regular_(regular), bold_(bold) {
+    world_.reserve(64);  // a level's health bars, so the first ones in view do not grow it mid-ride
     measure_ = [this](std::string_view s, bool is_bold, float size) {
         ImFont* f = is_bold ? bold_ : regular_;
         return f->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x;
@@ -70,21 +82,69 @@ int UiPainter::paint(const Engine& e, glm::vec2 window, ImDrawList& dl) {
         parsed_.clear();
         scenes_loaded_ = e.scenes_loaded();
     }
-    for (const CanvasLayout& canvas : layout_.layout(e, window)) {
-        for (const UiDrawItem& it : canvas.items) {
-            if (it.colour.a <= 0.0f) continue;
-            if (it.image) paint_image(it, canvas.scale, dl);
-            else if (it.text) paint_text(it, canvas.scale, dl);
-            else continue;
-            ++n;
-        }
+    std::span<const CanvasLayout> canvases = layout_.layout(e, window);
+    // World canvases go under the screen's, the farthest first so a near bar covers a far one.
+    n += paint_world(e, canvases, window, dl);
+    for (const CanvasLayout& canvas : canvases)
+        if (!canvas.world) n += paint_items(canvas, canvas.scale, glm::vec2(0.0f), dl);
+    return n;
+}
+
+int UiPainter::paint_items(const CanvasLayout& canvas, float scale, glm::vec2 origin, ImDrawList& dl) {
+    int n = 0;
+    for (const UiDrawItem& it : canvas.items) {
+        if (it.colour.a <= 0.0f) continue;
+        if (it.image) paint_image(it, scale, origin, dl);
+        else if (it.text) paint_text(it, scale, origin, dl);
+        else continue;
+        ++n;
     }
     return n;
 }
 
-void UiPainter::paint_image(const UiDrawItem& it, float scale, ImDrawList& dl) {
+int UiPainter::paint_world(const Engine& e, std::span<const CanvasLayout> canvases, glm::vec2 window, ImDrawList& dl) {
+    world_.clear();
+    const Camera* cam = nullptr;
+    glm::mat4 view(1.0f), proj(1.0f);
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        if (!canvases[i].world) continue;
+        if (!cam) {
+            cam = Camera::active(e);
+            if (!cam) return 0;
+            view = cam->view_matrix();
+            const glm::vec4 vp = glm::clamp(cam->viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+            proj = cam->projection_matrix(window.x * vp.z / std::max(window.y * vp.w, 1.0f));
+        }
+        const Canvas& c = *canvases[i].canvas;
+        WorldCanvasPlacement at = place_world_canvas(c, c.object().position(), view, proj, window);
+        if (at.visible) world_.push_back({at, i});
+    }
+    // An insertion sort: stable for bars at one depth, and it asks the heap for nothing.
+    for (std::size_t i = 1; i < world_.size(); ++i)
+        for (std::size_t j = i; j > 0 && world_[j].first.depth > world_[j - 1].first.depth; --j)
+            std::swap(world_[j], world_[j - 1]);
+    int n = 0;
+    for (const auto& [at, index] : world_) {
+        const CanvasLayout& canvas = canvases[index];
+        const glm::vec2 size = canvas.size * at.scale;
+        const glm::vec2 origin = at.centre - size * 0.5f;
+        const glm::vec4 back = canvas.canvas->backing;
+        if (back.a > 0.0f) {
+            const ImVec2 a(origin.x, origin.y), b(origin.x + size.x, origin.y + size.y);
+            dl.AddRectFilled(a, b, to_im(back));
+            // The edge keeps a bar apart from a sky or a road of its own colour.
+            dl.AddRect(ImVec2(a.x - 1.0f, a.y - 1.0f), ImVec2(b.x + 1.0f, b.y + 1.0f), IM_COL32(16, 16, 16, 200), 0.0f, 0,
+                       1.0f);
+            ++n;
+        }
+        n += paint_items(canvas, at.scale, origin, dl);
+    }
+    return n;
+}
+
+void UiPainter::paint_image(const UiDrawItem& it, float scale, glm::vec2 origin, ImDrawList& dl) {
     const Image& img = *it.image;
-    UiRect full = it.rect.scaled(scale);
+    UiRect full = to_window(it.rect, scale, origin);
     glm::vec4 colour = it.colour;
     std::shared_ptr<Texture> sprite = img.sprite;
     if (img.material) {
@@ -119,10 +179,10 @@ void UiPainter::paint_image(const UiDrawItem& it, float scale, ImDrawList& dl) {
         }
         dl.PopTextureID();
     } else {
-        UiRect part = img.fill() < 1.0f ? img.filled_rect(it.rect).scaled(scale) : full;
+        UiRect part = img.fill() < 1.0f ? to_window(img.filled_rect(it.rect), scale, origin) : full;
         if (img.preserve_aspect && img.fill() < 1.0f) {
             // The fill shrinks the fitted rectangle in the same proportion.
-            UiRect unfitted = it.rect.scaled(scale);
+            UiRect unfitted = to_window(it.rect, scale, origin);
             glm::vec2 f0 = (part.min - unfitted.min) / glm::max(unfitted.size, glm::vec2(1e-6f));
             glm::vec2 f1 = (part.max() - unfitted.min) / glm::max(unfitted.size, glm::vec2(1e-6f));
             part = {fmin + f0 * full.size, (f1 - f0) * full.size};
@@ -151,7 +211,7 @@ const std::vector<TextRun>& UiPainter::parsed_runs(const RichText& label, const 
     return p.runs;
 }
 
-void UiPainter::paint_text(const UiDrawItem& it, float scale, ImDrawList& dl) {
+void UiPainter::paint_text(const UiDrawItem& it, float scale, glm::vec2 origin, ImDrawList& dl) {
     const Text& t = *it.text;
     if (t.text.empty()) return;
     // runs_ keeps its strings between labels and frames, so copying a label's text reuses memory.
@@ -179,7 +239,7 @@ void UiPainter::paint_text(const UiDrawItem& it, float scale, ImDrawList& dl) {
         runs_[0].font_size = t.font_size;
     }
     for (std::size_t i = 0; i < n; ++i) runs_[i].font_size *= scale;
-    UiRect rect = it.rect.scaled(scale);
+    UiRect rect = to_window(it.rect, scale, origin);
     for (const PlacedText& p : flow_.flow({runs_.data(), n}, rect, t.align, t.valign, t.wrap, measure_)) {
         ImFont* f = p.bold ? bold_ : regular_;
         dl.AddText(f, p.font_size, ImVec2(std::round(p.position.x), std::round(p.position.y)), to_im(p.colour),

@@ -1,8 +1,10 @@
 #pragma once
-// Paints the UI model over the scene: each canvas laid out for the window, its images (colour,
+// Paints the UI model over the scene: world-space canvases over their objects (far ones first),
+// then each screen canvas laid out for the window: images (colour,
 // sprite, material, fill amount and direction) and text labels (DejaVu at the label's size, rich
 // text runs) in draw order, through ImGui's background draw list so text shares its font atlas.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +13,7 @@
 
 #include "platform/render/TextFlow.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/WorldCanvas.h"
 
 struct ImFont;
 struct ImDrawList;
@@ -40,8 +43,10 @@ private:
         float font_size = 0.0f;
         std::vector<TextRun> runs;
     };
-    void paint_image(const UiDrawItem& it, float scale, ImDrawList& dl);
-    void paint_text(const UiDrawItem& it, float scale, ImDrawList& dl);
+    int paint_items(const CanvasLayout& canvas, float scale, glm::vec2 origin, ImDrawList& dl);
+    int paint_world(const Engine& e, std::span<const CanvasLayout> canvases, glm::vec2 window, ImDrawList& dl);
+    void paint_image(const UiDrawItem& it, float scale, glm::vec2 origin, ImDrawList& dl);
+    void paint_text(const UiDrawItem& it, float scale, glm::vec2 origin, ImDrawList& dl);
     const std::vector<TextRun>& parsed_runs(const RichText& label, const TextRun& base);
 
     GpuCache& cache_;
@@ -52,6 +57,7 @@ private:
     TextFlow flow_;
     std::vector<TextRun> runs_;  // the label being painted; never shrinks, so its strings keep their memory
     std::vector<glm::vec2> outline_;
+    std::vector<std::pair<WorldCanvasPlacement, std::size_t>> world_;  // this frame's world canvases, by layout index
     std::unordered_map<const RichText*, ParsedRuns> parsed_;  // emptied when a scene loads
     std::uint64_t scenes_loaded_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/sdk/SdkOverlayView.h"
 
+#include "platform/app/SceneUtilities.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -107,6 +108,17 @@ SdkOverlayView* SdkOverlayView::build(Engine& engine) {
     v->ad_body_.text->font_size = 28.0f;
     v->ad_close_ = v->make(v->ad_.object.get(), "Close", white, true, true, "close_ad");
     v->ad_close_.text->colour = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
+
+    // Escape (a phone's back button) closes the reward panel, then the calendar, before any panel
+    // of the game's under them: the calendar opens over the menu, whose own Escape asks to leave.
+    auto escape = [&](Part& p, const char* op, int priority) {
+        auto* k = p.object->add_component<KeyBinding>();
+        k->key = "escape";
+        k->priority = priority;
+        k->actions.add(*v, op);
+    };
+    escape(v->cal_, "close_calendar", escape_priority);
+    escape(v->cal_reward_, "hide_reward_panel", escape_priority + 1);
 
     for (auto* p : {&v->banners_[0], &v->banners_[1], &v->cal_, &v->cal_reward_, &v->ad_}) show(*p, false);
     v->sync();

@@ -22,6 +22,7 @@ class SdkOverlayView : public Component {
 public:
     static constexpr const char* object_name = "SdkOverlay";
     static constexpr int sort_order = 1000;
+    static constexpr int escape_priority = 1000;  // above every panel of the game's
 
     // Makes the overlay tree under a new kept-alive root and returns the view.
     static SdkOverlayView* build(Engine& engine);

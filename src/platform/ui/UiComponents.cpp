@@ -15,6 +15,11 @@ TF_COMPONENT(Canvas) {
     TF_FIELD(reference_size);
     TF_FIELD(match);
     TF_FIELD(sort_order);
+    TF_FIELD(world_space);
+    TF_FIELD(world_scale);
+    TF_FIELD(screen_height);
+    TF_FIELD(view_distance);
+    TF_FIELD(backing);
 }
 
 TF_COMPONENT(RectLayout) {

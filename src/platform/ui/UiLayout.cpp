@@ -106,16 +106,21 @@ void find_canvases(SceneObject& o, std::vector<std::pair<Canvas*, SceneObject*>>
 std::span<const CanvasLayout> UiLayoutCache::layout(const Engine& engine, glm::vec2 window) {
     found_.clear();
     for (const auto& r : engine.roots()) find_canvases(*r, found_);
-    insertion_sort(found_.begin(), found_.end(),
-                   [](const auto& a, const auto& b) { return a.first->sort_order < b.first->sort_order; });
+    // World canvases (health bars) come and go with their targets; after the screen's, they leave
+    // the screen canvases in the same buffers frame after frame.
+    insertion_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) {
+        if (a.first->world_space != b.first->world_space) return b.first->world_space;
+        return a.first->sort_order < b.first->sort_order;
+    });
     // Layouts beyond this frame's count stay in the buffer with their item capacity.
     if (canvases_.size() < found_.size()) canvases_.resize(found_.size());
     for (std::size_t i = 0; i < found_.size(); ++i) {
         auto [canvas, object] = found_[i];
         CanvasLayout& layout = canvases_[i];
         layout.canvas = canvas;
-        layout.scale = canvas->scale_for(window);
-        layout.size = window / layout.scale;
+        layout.world = canvas->world_space;
+        layout.scale = layout.world ? 1.0f : canvas->scale_for(window);
+        layout.size = layout.world ? canvas->reference_size : window / layout.scale;
         layout.items.clear();
         tinted_.clear();
         Walker w{layout, tinted_};
@@ -145,8 +150,9 @@ bool ui_rect_of(const SceneObject& object, glm::vec2 window, UiRect& rect, float
     for (const SceneObject* o = &object; o; o = o->parent())
         if (const Canvas* c = canvas_on(*o)) canvas = c;  // the outermost wins
     if (!canvas) return false;
-    float s = canvas->scale_for(window);
-    rect = place_from(object, canvas->object(), UiRect{{0.0f, 0.0f}, window / s});
+    float s = canvas->world_space ? 1.0f : canvas->scale_for(window);
+    rect = place_from(object, canvas->object(),
+                      UiRect{{0.0f, 0.0f}, canvas->world_space ? canvas->reference_size : window / s});
     if (scale) *scale = s;
     return true;
 }

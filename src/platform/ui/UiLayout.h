@@ -41,10 +41,14 @@ struct CanvasLayout {
     const Canvas* canvas = nullptr;
     float scale = 1.0f;         // window pixels per canvas unit
     glm::vec2 size{0.0f};       // canvas units (size * scale == the window size)
+    // A world-space canvas: laid out at its reference size with a scale of 1; the painter places
+    // it over its object for the camera (WorldCanvas.h), and hit testing passes it by.
+    bool world = false;
     std::vector<UiDrawItem> items;
 };
 
-// Every active canvas of the loaded scenes, laid out for a window of `window` pixels.
+// Every active canvas of the loaded scenes, laid out for a window of `window` pixels: the screen
+// canvases by sort order, then the world-space ones.
 std::vector<CanvasLayout> layout_ui(const Engine& engine, glm::vec2 window);
 
 // The same, for callers that lay out every frame: the cache keeps its buffers between calls, so

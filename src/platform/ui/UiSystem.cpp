@@ -45,6 +45,7 @@ UiSystem* ui_system() {
 SceneObject* UiSystem::hit_test(glm::vec2 window_position) const {
     std::span<const CanvasLayout> canvases = layout_.layout(engine_, window_size);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        if (c->world) continue;  // drawn over moving 3D objects: nothing to tap
         glm::vec2 p = window_position / c->scale;
         for (auto it = c->items.rbegin(); it != c->items.rend(); ++it)
             if (it->graphic->raycast_target && it->rect.contains(p)) return it->object;
