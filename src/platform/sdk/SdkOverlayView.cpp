@@ -93,7 +93,7 @@ SdkOverlayView* SdkOverlayView::build(Engine& engine) {
     v->cal_claim_ = v->make(v->cal_.object.get(), "Claim", next_colour, true, true, "claim");
     v->cal_close_ = v->make(v->cal_.object.get(), "Close", tile_colour, true, true, "close_calendar");
     v->cal_close_.text->text = "X";
-    v->cal_reward_ = v->make(v->cal_.object.get(), "RewardPanel", ad_dark, false, true, "HideRewardPanel");
+    v->cal_reward_ = v->make(v->cal_.object.get(), "RewardPanel", ad_dark, false, true, "hide_reward_panel");
     v->cal_picture_ = v->make(v->cal_reward_.object.get(), "Picture", white, false, false, nullptr);
     v->cal_picture_.image->preserve_aspect = true;
     v->cal_picture_.image->raycast_target = false;
