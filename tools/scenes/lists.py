@@ -111,7 +111,9 @@ def overlay():
     return obj("Overlay", [{"type": "Canvas", "reference_size": [1920, 1080], "match": 0.5, "sort_order": 50},
                            {"type": "progressbarsceneloader", "slider": ref("Overlay/Canvas1/Bar", "Slider"),
                             "canvas1": ref("Overlay/Canvas1"), "leveltxt": ref("Overlay/Canvas1/Level", "Text")}], [
-        obj("Canvas1", [full(), image("#0c1118")], [
+        # While the next scene loads, Escape does nothing: the list's own Escape would start a
+        # second load, to the menu, in the middle of this one.
+        obj("Canvas1", [full(), image("#0c1118"), {"type": "KeyBinding", "key": "escape", "priority": 9, "actions": []}], [
             label("Loading", "Loading...", centred((900, 110), (0, -70)), 80, "#ffffff", bold=True),
             label("Level", "Level:1", centred((900, 70), (0, 20)), 48, GOLD),
             bar,
