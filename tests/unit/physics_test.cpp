@@ -128,6 +128,142 @@ TEST_F(PhysicsTest, SwitchingEitherSideOffSendsOneLeaveAndStopsTheCalls) {
     }
 }
 
+// Pairs of two still colliders are not tested again each step: what they reported holds until
+// either side moves, whichever one it is and whatever it rests on. Over the terrain the move keeps
+// the two boxes overlapping, so only the shapes' own test can see the zone leave.
+TEST_F(PhysicsTest, TriggerOnStillGroundReportsUntilEitherSideMoves) {
+    for (bool terrain : {true, false})
+        for (bool move_ground : {false, true}) {
+            const std::string label = std::string(terrain ? "terrain" : "slab") + (move_ground ? ", ground moves" : ", zone moves");
+            SceneObject* ground = nullptr;
+            if (terrain) {
+                ground = engine.create_object("Terrain");
+                auto* hf = ground->add_component<HeightFieldCollider>();
+                hf->columns = 3;
+                hf->rows = 3;
+                hf->cellSize = {10, 10};
+                hf->heights = {0, 0, 0, 0, 4, 0, 0, 0, 0};  // a bump rising to 4 at (10, 10)
+                hf->refresh();
+            } else {
+                ground = box("Slab", {10, 3.5f, 10}, {20, 1, 20});  // its top at 4
+            }
+            // A finish zone sunk into the ground.
+            SceneObject* zone = box("Zone", {10, 4.5f, 10}, {4, 2, 4}, true);
+            auto* probe = zone->add_component<PhysicsProbe>();
+            const glm::vec3 away = terrain ? glm::vec3(8, 0, 8) : glm::vec3(0, 5, 0);
+            SceneObject* mover = move_ground ? ground : zone;
+            const glm::vec3 there = move_ground ? -away : away;
+            steps(10);
+            EXPECT_EQ(probe->journal, std::string("enter:") + ground->name) << label;
+            EXPECT_EQ(probe->stays, 10) << label;
+            mover->translate(there, true);
+            steps(1);
+            EXPECT_EQ(probe->leaves, 1) << label;
+            steps(5);
+            mover->translate(-there, true);
+            steps(3);
+            EXPECT_EQ(probe->enters, 2) << label;
+            EXPECT_EQ(probe->stays, 13) << label;
+            engine.destroy(zone);
+            engine.destroy(ground);
+            steps(1);
+        }
+}
+
+// A volume moving over terrain enters and leaves at the step its surface meets the ground.
+TEST_F(PhysicsTest, MovingTriggerMeetsTerrainAtTheRightStep) {
+    SceneObject* terrain = engine.create_object("Terrain");
+    auto* hf = terrain->add_component<HeightFieldCollider>();
+    hf->columns = 3;
+    hf->rows = 3;
+    hf->cellSize = {10, 10};
+    hf->heights = {0, 0, 0, 0, 4, 0, 0, 0, 0};  // a bump rising to 4 in the middle
+    hf->refresh();
+    struct Case {
+        const char* shape;
+        float reach;  // how far below its centre the volume reaches
+    };
+    for (Case c : {Case{"sphere", 0.5f}, Case{"box", 0.5f}, Case{"capsule", 1.0f}}) {
+        SceneObject* v = engine.create_object("Volume");
+        if (std::string(c.shape) == "sphere") {
+            auto* s = v->add_component<SphereCollider>();
+            s->radius = 0.5f;
+            s->isTrigger = true;
+        } else if (std::string(c.shape) == "box") {
+            auto* b = v->add_component<BoxCollider>();
+            b->size = {1, 1, 1};
+            b->isTrigger = true;
+        } else {
+            auto* k = v->add_component<CapsuleCollider>();
+            k->radius = 0.5f;
+            k->height = 2.0f;
+            k->isTrigger = true;
+        }
+        auto* probe = v->add_component<PhysicsProbe>();
+        // Down onto the flat corner, 0.1 a step from 2.03 to 0.03, then along to above the bump.
+        int first_in = -1;
+        for (int i = 0; i <= 20; ++i) {
+            v->set_position({2, 2.03f - 0.1f * static_cast<float>(i), 2});
+            steps(1);
+            if (first_in < 0 && probe->enters > 0) first_in = i;
+        }
+        // In once the bottom is below the ground: 2.03 - 0.1 i < reach.
+        EXPECT_EQ(first_in, static_cast<int>(std::ceil((2.03f - c.reach) / 0.1f))) << c.shape;
+        v->set_position({2, 5.0f + c.reach - 0.03f, 2});  // high over the flat part
+        steps(1);
+        EXPECT_EQ(probe->leaves, 1) << c.shape;
+        v->set_position({10, 4.0f + c.reach - 0.03f, 10});  // just into the bump's top
+        steps(1);
+        EXPECT_EQ(probe->enters, 2) << c.shape;
+        engine.destroy(v);
+        steps(1);
+    }
+}
+
+// Switched off, a collider is out of every pair, ray and sweep; switched on somewhere else it is
+// there at once, with nothing on the way entered, and destroyed while off it leaves no trace.
+TEST_F(PhysicsTest, ColliderSwitchedOffAndOnAgain) {
+    SceneObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto* zone_probe = zone->add_component<PhysicsProbe>();
+    SceneObject* wall = box("Wall", {10, 0, 0}, {0.2f, 4, 4});
+    auto* wall_probe = wall->add_component<PhysicsProbe>();
+    SceneObject* bullet = engine.create_object("Bullet");
+    auto* s = bullet->add_component<SphereCollider>();
+    s->radius = 0.1f;
+    s->isTrigger = true;
+    steps(1);
+    EXPECT_EQ(zone_probe->journal, "enter:Bullet");
+    s->set_enabled(false);
+    EXPECT_EQ(zone_probe->journal, "enter:Bullet leave:Bullet");
+    steps(2);
+    RayOptions triggers;
+    triggers.hit_triggers = true;
+    triggers.ignore = zone;
+    auto hit = physics().raycast({0, 5, 0}, {0, -1, 0}, kUnlimited, kDefaultRayLayers, triggers);
+    EXPECT_FALSE(hit) << "a switched-off collider is hit by a ray";
+    bullet->set_position({20, 0, 0});
+    s->set_enabled(true);
+    steps(2);
+    EXPECT_EQ(wall_probe->journal, "");
+    bullet->set_position({0, 0, 0.5f});
+    steps(1);
+    EXPECT_EQ(zone_probe->journal, "enter:Bullet leave:Bullet enter:Bullet");
+    // Off, on another layer, on again: the new layer holds (9 and 10 pass through each other here).
+    physics().set_layers_collide(9, 10, false);
+    s->set_enabled(false);
+    bullet->set_layer(9);
+    zone->set_layer(10);
+    s->set_enabled(true);
+    steps(2);
+    EXPECT_EQ(zone_probe->enters, 2);
+    EXPECT_EQ(zone_probe->leaves, 2);
+    s->set_enabled(false);
+    engine.destroy(bullet);
+    steps(1);
+    EXPECT_EQ(physics().collider_count(), 2u);
+    EXPECT_EQ(physics().tracked_pairs(), 0u);
+}
+
 TEST_F(PhysicsTest, FastSmallTriggerPassingThroughAThinTargetEntersIt) {
     SceneObject* plate = box("Plate", {0, 0, 10}, {2, 2, 0.1f});
     auto* plate_probe = plate->add_component<PhysicsProbe>();

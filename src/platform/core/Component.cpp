@@ -31,7 +31,7 @@ void Component::call_later(std::string_view op, float seconds) {
     engine().schedule_call(*this, *info, seconds);
 }
 
-const std::string* Component::op_name_of(std::type_index member_type, const std::string& key) const {
+const std::string* Component::op_name_of(std::type_index member_type, std::string_view key) const {
     if (const OpInfo* info = type_ ? type_->op_for_member(member_type, key) : nullptr) return &info->name;
     log::error("{} on '{}': a delayed call names a member that is not a registered operation (TF_OP)", class_name(),
                object_ ? object_->name : "?");

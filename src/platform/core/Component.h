@@ -59,11 +59,16 @@ public:
     template <class C, class R>
     void call_later(R (C::*member)(), float seconds) {
         static_assert(std::is_base_of_v<Component, C>, "a delayed call runs an operation of a component");
-        if (const std::string* op = op_name_of(typeid(member), member_key(member))) call_later(*op, seconds);
+        // The member's bytes on the stack: a rescheduling call (every half second) allocates nothing.
+        char key[sizeof(member)];
+        std::memcpy(key, &member, sizeof(member));
+        if (const std::string* op = op_name_of(typeid(member), std::string_view(key, sizeof(key)))) call_later(*op, seconds);
     }
     template <class C, class R>
     bool is_call_pending(R (C::*member)()) const {
-        const std::string* op = op_name_of(typeid(member), member_key(member));
+        char key[sizeof(member)];
+        std::memcpy(key, &member, sizeof(member));
+        const std::string* op = op_name_of(typeid(member), std::string_view(key, sizeof(key)));
         return op && is_call_pending(*op);
     }
 
@@ -87,7 +92,7 @@ public:
     virtual void on_contact(const Contact& /*contact*/) {}
 
 private:
-    const std::string* op_name_of(std::type_index member_type, const std::string& key) const;
+    const std::string* op_name_of(std::type_index member_type, std::string_view key) const;
 
     friend class SceneObject;
     friend class Engine;

@@ -546,28 +546,29 @@ void Engine::run_frame(float real_seconds) {
 }
 
 void Engine::end_of_frame() {
-    if (!timed_destroys_.empty()) {
-        std::vector<TimedDestroy> keep;
-        for (auto& d : timed_destroys_) {
-            if (d.due <= time.clock + 1e-9) {
-                if (d.object) pending_object_destroys_.push_back(d.object);
-                if (d.component) pending_component_destroys_.push_back(d.component);
-            } else if (d.object || d.component) {
-                keep.push_back(std::move(d));
-            }
+    // Compacted in place, and the destroy lists swapped with kept buffers: while spent shells wait
+    // out their time, a frame allocates nothing here.
+    std::size_t kept = 0;
+    for (auto& d : timed_destroys_) {
+        if (d.due <= time.clock + 1e-9) {
+            if (d.object) pending_object_destroys_.push_back(d.object);
+            if (d.component) pending_component_destroys_.push_back(d.component);
+        } else if (d.object || d.component) {
+            if (&timed_destroys_[kept] != &d) timed_destroys_[kept] = std::move(d);
+            ++kept;
         }
-        timed_destroys_ = std::move(keep);
     }
+    timed_destroys_.erase(timed_destroys_.begin() + static_cast<std::ptrdiff_t>(kept), timed_destroys_.end());
     // Destruction hooks may ask for more destructions: run until none are left.
     while (!pending_object_destroys_.empty() || !pending_component_destroys_.empty()) {
-        auto comps = std::move(pending_component_destroys_);
-        pending_component_destroys_.clear();
-        for (auto& c : comps)
+        destroying_components_.swap(pending_component_destroys_);
+        for (auto& c : destroying_components_)
             if (Component* p = c.get()) destroy_component_now(*p);
-        auto objs = std::move(pending_object_destroys_);
-        pending_object_destroys_.clear();
-        for (auto& o : objs)
+        destroying_components_.clear();
+        destroying_objects_.swap(pending_object_destroys_);
+        for (auto& o : destroying_objects_)
             if (SceneObject* p = o.get()) destroy_now(*p);
+        destroying_objects_.clear();
         unlink_destroyed();
     }
     collect_garbage();

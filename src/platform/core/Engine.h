@@ -197,6 +197,8 @@ private:
     std::vector<TimedDestroy> timed_destroys_;
     std::vector<Ref<SceneObject>> pending_object_destroys_;
     std::vector<Ref<Component>> pending_component_destroys_;
+    std::vector<Ref<SceneObject>> destroying_objects_;    // end_of_frame's buffers, kept for their capacity
+    std::vector<Ref<Component>> destroying_components_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> modules_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;  // unlinked this frame, freed after the sweep

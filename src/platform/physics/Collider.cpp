@@ -34,7 +34,7 @@ void Collider::on_activate() {
 }
 
 void Collider::on_deactivate() {
-    if (world_) world_->remove_collider(*this);
+    if (world_) world_->switch_off_collider(*this);
 }
 
 void Collider::on_destroy() {

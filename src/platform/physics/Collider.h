@@ -68,7 +68,9 @@ private:
     glm::mat4 synced_matrix_{0.0f};
     glm::vec3 previous_position_{0.0f};
     bool has_previous_ = false;
-    bool teleported_ = false;  // moved by a teleport since the last step: no sweep from the old place
+    std::uint64_t moved_step_ = 0;  // steps done when physics last placed it (pairs of still objects are not re-tested)
+    bool teleported_ = false;
+    bool parked_ = false;      // switched off with its library object kept out of every pair  // moved by a teleport since the last step: no sweep from the old place
     bool shape_dirty_ = true;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/TriggerOverlap.h"
 
 namespace tf {
 
@@ -28,6 +29,14 @@ glm::quat rotation_of(const glm::mat4& m) {
 
 glm::vec3 scale_of(const glm::mat4& m) {
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+// A scale read back from a turning object's matrix wobbles in its last bits; only a real rescale
+// is worth rebuilding the shapes for (a spinning coin would be rebuilt every step).
+bool rescaled(const glm::vec3& now, const glm::vec3& built) {
+    const glm::vec3 d = glm::abs(now - built);
+    const glm::vec3 tolerance = 1e-4f * glm::max(glm::abs(built), glm::vec3(1.0f));
+    return d.x > tolerance.x || d.y > tolerance.y || d.z > tolerance.z;
 }
 
 bool is_trigger_object(const btCollisionObject* o) {
@@ -123,6 +132,35 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// The dispatcher knows which step it is in, so that its pair pass can tell what moved since the last.
+struct StepDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    std::uint64_t done = 0;  // steps completed before the one running
+};
+
+}  // namespace
+
+// Whether the library's object may stand elsewhere than at the last step's pair pass. Dynamic
+// bodies are moved by the library itself; everything else only by our sync, which notes the step.
+bool PhysicsWorld::moved_since_last_step(const btCollisionObject* o, std::uint64_t done) {
+    if (!o->isStaticOrKinematicObject()) return true;
+    if (o->getUserIndex() == kColliderObject) return static_cast<const Collider*>(o->getUserPointer())->moved_step_ >= done;
+    if (o->getUserIndex() == kBodyObject) return static_cast<const RigidBody*>(o->getUserPointer())->moved_step_ >= done;
+    return true;
+}
+
+// Two objects that have not moved since the last step overlap as they did: their manifold keeps the
+// last step's points, so a trigger resting on the terrain costs nothing after its first step.
+void PhysicsWorld::near_callback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    const std::uint64_t done = static_cast<StepDispatcher&>(d).done;
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && !moved_since_last_step(o0, done) && !moved_since_last_step(o1, done)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+namespace {
+
 struct Frame {
     glm::vec3 position;
     glm::quat rotation;
@@ -140,7 +178,8 @@ btTransform transform_of(const glm::vec3& p, const glm::quat& q) { return btTran
 
 struct PhysicsWorld::Bt {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    StepDispatcher dispatcher{&config};
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> overlap_tests = use_trigger_overlap(dispatcher, config);
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
@@ -150,6 +189,7 @@ struct PhysicsWorld::Bt {
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bt>()) {
     world_ = &bt_->world;
     world_->getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    bt_->dispatcher.setNearCallback(near_callback);
     world_->setGravity(bt(gravity_));
     // Sleeping objects stop reading the transforms we give them; everything stays awake.
     world_->setForceUpdateAllAabbs(true);
@@ -158,6 +198,12 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_uniq
 
 PhysicsWorld::~PhysicsWorld() {
     // Components may outlive the module during an abrupt teardown: cut them loose first.
+    for (Collider* c : parked_) {
+        unbuild_collider(*c);
+        c->parked_ = false;
+        c->world_ = nullptr;
+    }
+    parked_.clear();
     for (Collider* c : colliders_) {
         unbuild_collider(*c);
         c->world_ = nullptr;
@@ -277,6 +323,10 @@ void PhysicsWorld::on_scene_loaded() { read_config_once(); }
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::add_collider(Collider& c) {
+    if (c.parked_) {
+        unpark_collider(c);
+        return;
+    }
     if (c.world_ == this) return;
     c.world_ = this;
     c.shape_dirty_ = true;
@@ -285,25 +335,130 @@ void PhysicsWorld::add_collider(Collider& c) {
     structure_dirty_ = true;
 }
 
+PhysicsWorld::Pair* PhysicsWorld::find_pair(const PairKey& k) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), k, [](const Pair& p, const PairKey& key) { return p.key < key; });
+    return it != pairs_.end() && it->key == k ? &*it : nullptr;
+}
+
+std::pair<PhysicsWorld::Pair*, bool> PhysicsWorld::find_or_add_pair(const PairKey& k) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), k, [](const Pair& p, const PairKey& key) { return p.key < key; });
+    if (it != pairs_.end() && it->key == k) return {&*it, false};
+    it = pairs_.insert(it, Pair{});
+    it->key = k;
+    return {&*it, true};
+}
+
+std::size_t PhysicsWorld::end_pairs_of(const Collider& c) {
+    const std::size_t from = ended_.size();
+    auto gone = std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
+        if (p.a.get() != &c && p.b.get() != &c) return false;
+        if (p.trigger && p.entered) ended_.emplace_back(p.a, p.b);
+        return true;
+    });
+    pairs_.erase(gone, pairs_.end());
+    return from;
+}
+
+void PhysicsWorld::deliver_ended(std::size_t from) {
+    // The calls may switch off more colliders: their leaves go after ours and out at once, inside ours.
+    const std::size_t to = ended_.size();
+    for (std::size_t i = from; i < to; ++i) {
+        Collider* a = ended_[i].first.get();
+        Collider* b = ended_[i].second.get();
+        if (a && b) deliver_both(Event::leave, *a, *b);
+    }
+    ended_.erase(ended_.begin() + static_cast<std::ptrdiff_t>(from), ended_.end());
+}
+
 void PhysicsWorld::remove_collider(Collider& c) {
     if (c.world_ != this) return;
-    // Leaves for every pair it was in; collected first, since the calls may switch off more.
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ended;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.a.get() == &c || it->second.b.get() == &c) {
-            if (it->second.trigger && it->second.entered) ended.emplace_back(it->second.a, it->second.b);
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
+    if (c.parked_) {
+        // Out of every pair already.
+        parked_.erase(std::remove(parked_.begin(), parked_.end(), &c), parked_.end());
+        c.parked_ = false;
+        unbuild_collider(c);
+        c.world_ = nullptr;
+        c.body_ = nullptr;
+        return;
     }
+    // Leaves for every pair it was in; collected first, since the calls may switch off more.
+    const std::size_t ended = end_pairs_of(c);
     unbuild_collider(c);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
     c.world_ = nullptr;
     c.body_ = nullptr;
     structure_dirty_ = true;
-    for (auto& [a, b] : ended)
-        if (a && b) deliver_both(Event::leave, *a, *b);
+    deliver_ended(ended);
+}
+
+void PhysicsWorld::switch_off_collider(Collider& c) {
+    if (c.world_ != this || c.parked_) return;
+    // Only a collider with its own library object can wait in the world; parts of a body, and
+    // colliders not built yet, go as on destruction.
+    if (!c.own_ || c.body_ || c.shape_dirty_) {
+        remove_collider(c);
+        return;
+    }
+    park_collider(c);
+}
+
+namespace {
+
+// Hands the pair cache every proxy whose box meets one leaf's, as the broadphase does for a
+// proxy that moved; the cache's filter decides.
+struct ProxyPairs : btDbvt::ICollide {
+    btOverlappingPairCache* cache;
+    explicit ProxyPairs(btOverlappingPairCache* c) : cache(c) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+        auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+        if (pa != pb) cache->addOverlappingPair(pa, pb);
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::park_collider(Collider& c) {
+    const std::size_t ended = end_pairs_of(c);
+    // Out of every pair and of every filter: nothing pairs with it, rays and sweeps pass it by.
+    btBroadphaseProxy* proxy = c.own_->getBroadphaseHandle();
+    world_->getPairCache()->removeOverlappingPairsContainingProxy(proxy, &bt_->dispatcher);
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    c.own_->setUserIndex(0);
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    parked_.push_back(&c);
+    c.parked_ = true;
+    deliver_ended(ended);
+}
+
+void PhysicsWorld::unpark_collider(Collider& c) {
+    parked_.erase(std::remove(parked_.begin(), parked_.end(), &c), parked_.end());
+    c.parked_ = false;
+    colliders_.push_back(&c);
+    c.own_->setUserIndex(kColliderObject);
+    // Where its object is now, with no sweep from where it was switched off.
+    Frame f = frame_of(c.object());
+    glm::vec3 local = c.center * c.built_scale_ + c.shape_offset(c.built_scale_);
+    c.own_->setWorldTransform(transform_of(f.position + f.rotation * local, f.rotation));
+    c.synced_matrix_ = c.object().world_matrix();
+    c.moved_step_ = steps_;
+    c.has_previous_ = false;
+    c.teleported_ = true;
+    // The layer as it is now; a new layer or scale also makes the next sync rebuild it.
+    const int layer = layer_of(c);
+    btBroadphaseProxy* proxy = c.own_->getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = static_cast<int>(group_bits(layer));
+    proxy->m_collisionFilterMask = static_cast<int>(layer_mask(layer));
+    world_->updateSingleAabb(c.own_.get());
+    if (rescaled(f.scale, c.built_scale_)) c.shape_dirty_ = true;
+    structure_dirty_ = true;
+    // The broadphase only looks for new pairs of proxies that move out of their boxes.
+    btDbvtBroadphase& bp = bt_->broadphase;
+    ProxyPairs found(bp.m_paircache);
+    auto* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
+    for (btDbvt& set : bp.m_sets)
+        if (set.m_root) set.collideTTpersistentStack(set.m_root, leaf, found);
 }
 
 void PhysicsWorld::add_body(RigidBody& b) {
@@ -331,11 +486,14 @@ void PhysicsWorld::remove_body(RigidBody& b) {
 
 void PhysicsWorld::forget(Component& comp) {
     if (auto* c = dynamic_cast<Collider*>(&comp)) {
-        for (auto it = pairs_.begin(); it != pairs_.end();)
-            it = (it->second.a.get() == c || it->second.b.get() == c) ? pairs_.erase(it) : std::next(it);
+        pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                                    [&](const Pair& p) { return p.a.get() == c || p.b.get() == c; }),
+                     pairs_.end());
         if (c->world_ == this) {
             unbuild_collider(*c);
             colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+            parked_.erase(std::remove(parked_.begin(), parked_.end(), c), parked_.end());
+            c->parked_ = false;
             c->world_ = nullptr;
         }
     }
@@ -400,6 +558,7 @@ void PhysicsWorld::build_collider(Collider& c) {
     c.own_->setActivationState(DISABLE_DEACTIVATION);
     glm::vec3 local = c.center * f.scale + c.shape_offset(f.scale);
     c.own_->setWorldTransform(transform_of(f.position + f.rotation * local, f.rotation));
+    c.moved_step_ = steps_;
     c.synced_matrix_ = c.object().world_matrix();
     int layer = layer_of(c);
     world_->addCollisionObject(c.own_.get(), static_cast<int>(group_bits(layer)), static_cast<int>(layer_mask(layer)));
@@ -461,6 +620,7 @@ void PhysicsWorld::build_body(RigidBody& b) {
             b.compound_->calculateLocalInertia(mass, inertia);
         }
     }
+    b.moved_step_ = steps_;
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = body_frame;
     info.m_friction = 0.6f;
@@ -556,7 +716,7 @@ void PhysicsWorld::sync_transforms() {
         if (!b->body_) continue;
         glm::mat4 m = b->object().world_matrix();
         if (m == b->written_matrix_) continue;
-        if (scale_of(m) != b->built_scale_) {
+        if (rescaled(scale_of(m), b->built_scale_)) {
             // A rescaled body needs its shapes rebuilt at the new size.
             for (Collider* c : colliders_)
                 if (c->body_ == b) c->shape_dirty_ = true;
@@ -565,6 +725,7 @@ void PhysicsWorld::sync_transforms() {
         glm::quat r = rotation_of(m);
         btTransform t = transform_of(glm::vec3(m[3]) + r * (b->centerOfMass * scale_of(m)), r);
         b->body_->setWorldTransform(t);
+        b->moved_step_ = steps_;
         if (!b->isKinematic) b->body_->setInterpolationWorldTransform(t);
         world_->updateSingleAabb(b->body_.get());
         b->written_matrix_ = m;
@@ -580,13 +741,14 @@ void PhysicsWorld::sync_transforms() {
             continue;
         }
         glm::vec3 s = scale_of(m);
-        if (s != c->built_scale_) {
+        if (rescaled(s, c->built_scale_)) {
             c->shape_dirty_ = true;
             structure_dirty_ = true;
         }
         glm::quat r = rotation_of(m);
         glm::vec3 local = c->center * s + c->shape_offset(s);
         c->own_->setWorldTransform(transform_of(glm::vec3(m[3]) + r * local, r));
+        c->moved_step_ = steps_;
         world_->updateSingleAabb(c->own_.get());
         c->synced_matrix_ = m;
         c->has_previous_ = true;
@@ -715,11 +877,17 @@ void PhysicsWorld::on_fixed_step(float step) {
     }
     if (structure_dirty_) sync_structure();  // a hook switched something on or off
     // A persistent manifold keeps old points while shapes slide along their normal, so a trigger
-    // would seem to overlap long after it left: trigger pairs start every step from fresh points.
-    btCollisionDispatcher& d = bt_->dispatcher;
+    // would seem to overlap long after it left: trigger pairs start every step from fresh points,
+    // unless neither side moved (the pair pass then skips them and their points stay true).
+    StepDispatcher& d = bt_->dispatcher;
+    d.done = steps_;
     for (int i = 0; i < d.getNumManifolds(); ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        if (is_trigger_object(m->getBody0()) || is_trigger_object(m->getBody1())) m->clearManifold();
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if ((is_trigger_object(o0) || is_trigger_object(o1)) &&
+            (moved_since_last_step(o0, steps_) || moved_since_last_step(o1, steps_)))
+            m->clearManifold();
     }
     world_->stepSimulation(step, 0, step);
     ++steps_;
@@ -744,56 +912,55 @@ void PhysicsWorld::on_fixed_step(float step) {
     leaves.clear();
     touches.clear();
     for (auto& [a, b] : touching) {
-        PairKey k = key_of(a, b);
-        auto [it, added] = pairs_.try_emplace(k);
+        auto [p, added] = find_or_add_pair(key_of(a, b));
         if (added) {
-            it->second.a = a->id() < b->id() ? a : b;
-            it->second.b = a->id() < b->id() ? b : a;
-            it->second.trigger = true;
+            p->a = a->id() < b->id() ? a : b;
+            p->b = a->id() < b->id() ? b : a;
+            p->trigger = true;
         }
-        it->second.seen_step = steps_;
+        p->seen_step = steps_;
     }
     for (auto& [a, b, point, normal] : contacts) {
         PairKey k = key_of(a, b);
-        auto [it, added] = pairs_.try_emplace(k);
+        auto [p, added] = find_or_add_pair(k);
         if (added) {
-            it->second.a = a;
-            it->second.b = b;
-            it->second.trigger = false;
+            p->a = a;
+            p->b = b;
+            p->trigger = false;
             touches.push_back({k, a, b, point, normal});
         }
-        it->second.seen_step = steps_;
+        p->seen_step = steps_;
     }
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        Pair& p = it->second;
+    // The table is in key order, so the enters, stays and leaves come out in it too.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
         if (!p.a || !p.b || p.seen_step != steps_) {
-            if (p.trigger && p.entered) leaves.push_back({it->first, p.a, p.b});
-            it = pairs_.erase(it);
+            if (p.trigger && p.entered) leaves.push_back({p.key, p.a, p.b});
             continue;
         }
         if (p.trigger) {
-            if (!p.entered) enters.push_back({it->first, p.a, p.b});
-            stays.push_back({it->first, p.a, p.b});
+            if (!p.entered) enters.push_back({p.key, p.a, p.b});
+            stays.push_back({p.key, p.a, p.b});
         }
-        ++it;
+        if (kept != i) pairs_[kept] = std::move(p);
+        ++kept;
     }
-    auto by_key = [](const Pending& x, const Pending& y) { return std::tie(x.key.lo, x.key.hi) < std::tie(y.key.lo, y.key.hi); };
-    std::sort(enters.begin(), enters.end(), by_key);
-    std::sort(stays.begin(), stays.end(), by_key);
-    std::sort(leaves.begin(), leaves.end(), by_key);
+    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(kept), pairs_.end());
+    auto by_key = [](const Pending& x, const Pending& y) { return x.key < y.key; };
     std::sort(touches.begin(), touches.end(), by_key);
 
     for (auto& e : leaves)
         if (e.a && e.b) deliver_both(Event::leave, *e.a, *e.b);
     // A call may switch a collider off: its pairs are gone then, and so are their later calls.
-    auto live = [&](const Pending& e) { return e.a && e.b && pairs_.count(e.key); };
+    auto live = [&](const Pending& e) { return e.a && e.b ? find_pair(e.key) : nullptr; };
     for (auto& e : enters)
-        if (live(e)) {
-            pairs_[e.key].entered = true;
+        if (Pair* p = live(e)) {
+            p->entered = true;
             deliver_both(Event::enter, *e.a, *e.b);
         }
     for (auto& e : stays)
-        if (live(e) && pairs_[e.key].entered) deliver_both(Event::stay, *e.a, *e.b);
+        if (Pair* p = live(e); p && p->entered) deliver_both(Event::stay, *e.a, *e.b);
     for (auto& e : touches) {
         if (!live(e)) continue;
         auto velocity_at = [](Collider& c, const glm::vec3& p) {

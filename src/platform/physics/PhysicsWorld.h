@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +22,9 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCollisionDispatcher;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace tf {
 
@@ -86,6 +88,8 @@ public:
     // ---- registration (colliders and bodies call these) ----
     void add_collider(Collider& c);
     void remove_collider(Collider& c);
+    // A collider switched off (not destroyed): it leaves every pair as remove_collider does.
+    void switch_off_collider(Collider& c);
     void add_body(RigidBody& b);
     void remove_body(RigidBody& b);
     // Drops every reference to a component that is being freed without lifecycle calls.
@@ -97,18 +101,16 @@ public:
 
 private:
     struct Bt;
+    struct PairKey {
+        std::uint64_t lo, hi;
+        auto operator<=>(const PairKey&) const = default;
+    };
     struct Pair {
+        PairKey key;
         Ref<Collider> a, b;
         bool trigger = false;
         std::uint64_t seen_step = 0;
         bool entered = false;  // its enter call went out (so a leave is owed)
-    };
-    struct PairKey {
-        std::uint64_t lo, hi;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairHash {
-        std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.lo * 1000003u ^ k.hi); }
     };
     enum class Event { enter, stay, leave, contact };
     struct Pending {
@@ -117,6 +119,16 @@ private:
         glm::vec3 point{0.0f}, normal{0.0f};
     };
 
+    Pair* find_pair(const PairKey& k);
+    std::pair<Pair*, bool> find_or_add_pair(const PairKey& k);
+    // Takes every pair of `c` out of the table; the ones owed a leave go to the end of ended_, from
+    // the index returned, for deliver_ended.
+    std::size_t end_pairs_of(const Collider& c);
+    void deliver_ended(std::size_t from);
+    void park_collider(Collider& c);
+    void unpark_collider(Collider& c);
+    static bool moved_since_last_step(const btCollisionObject* o, std::uint64_t steps_done);
+    static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
     void read_config_once();
     void sync_structure();
     void sync_transforms();
@@ -144,7 +156,11 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
     bool structure_dirty_ = true;
-    std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    std::vector<Pair> pairs_;  // sorted by key: a steady step adds and drops pairs without allocating
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ended_;
+    // Switched-off colliders whose library objects are kept, out of every pair, for when they come
+    // back (pooled bullets are switched off and on all the time).
+    std::vector<Collider*> parked_;
     std::uint64_t steps_ = 0;
     std::uint64_t next_serial_ = 1;
     struct Hook {

@@ -75,7 +75,8 @@ private:
     int built_layer_ = -1;
     glm::vec3 built_scale_{0.0f};
     glm::vec3 built_com_{0.0f};
-    glm::mat4 written_matrix_{0.0f};  // the object's world matrix as physics last wrote or read it
+    glm::mat4 written_matrix_{0.0f};
+    std::uint64_t moved_step_ = 0;    // steps done when physics last placed a kinematic body  // the object's world matrix as physics last wrote or read it
     // Velocity kept while the body is not yet in the world (set before its first step).
     glm::vec3 pending_velocity_{0.0f}, pending_angular_{0.0f};
 };
