@@ -125,6 +125,10 @@ def levels_and_tracks():
 
 def rider():
     return instance("bike", "Player", [
+        # Below the world the bike goes back to the last checkpoint (the level's start before one),
+        # not to the kit's last safe place, which may be the edge it fell from.
+        {"type": "MotorbikeController",
+         "on_fall_out": [action("Canvas/HUD", "AtLastCheckpoint", None, "StuntRespawnButtons")]},
         {"type": "Player_controller", "player": ref("Player"), "bikeFire": ref("Player/BikeFire"),
          "bikeAnimation": ref("Player/RiderRig", "RiderAnimation"), "guns": ref("Player/Guns")},
         {"type": "CarRotate"},
