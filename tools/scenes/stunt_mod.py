@@ -55,13 +55,19 @@ def course_objects(course, seed):
     return [course.road_object(), obj("Pieces", children=course.pieces), _scenery(course, seed)]
 
 
+# Where each rail's own camera stands, in the rail's axes: beside the middle of the 90 m ride, so
+# the bike stays a bike on screen to the ride's end (from beside the arch's entry it shrank to a
+# speck 70 m away as it came down).
+RAIL_CAMERA = {"spiral": [-16, 9, 18], "arch": [-16, 9, 42]}
+
+
 def _rail(name, mark):
     pts = rail_points(mark["rail"])
     posts = [obj(f"Post {k + 1}", [box_mesh([0.3, r2(p[1]), 0.3], "materials/rail")], position=[p[0], r2(p[1] / 2), p[2]])
              for k, p in enumerate(pts) if p[1] > 1.5 and k % 3 == 0]
     return instance("rail", name, [{"type": "WaypointPath", "points": pts},
                                    {"type": "MeshRenderer", "mesh": {"shape": "ribbon", "points": pts, "width": 1.6}}],
-                    [obj("Posts", children=posts)], **mark["pose"])
+                    [obj("Posts", children=posts), obj("Camera", position=RAIL_CAMERA[mark["rail"]])], **mark["pose"])
 
 
 def level_root(i, spec, course, starts, pieces, start, end):

@@ -29,15 +29,15 @@ constexpr float kWatchAhead = 150.0f;  // metres ahead it starts minding a vehic
 constexpr float kWatchWide = 15.0f;    // metres either side of the route
 constexpr float kPassWide = 3.5f;      // how far beside a wreck it passes
 constexpr float kSwerveMost = 4.5f;    // half a road: it stays on it
-// Coming back from a stunt or a jump: further off the line or its heading than this, it settles first, at
-// a speed that still takes a flip's kicker, then rides on once it has been on the line a moment.
+// Coming back from a stunt or a jump: further off the line or its heading than this, it settles
+// first, at a speed that still takes a flip's kicker, then rides on once back on the line a moment.
 constexpr float kSettleOffset = 1.0f;      // metres
 constexpr float kSettleHeading = 0.14f;    // radians, about 8 degrees
 constexpr float kSettleSpeed = 17.5f;      // m/s, 63 km/h
 constexpr float kSettledAfter = 0.6f;      // seconds on the line
 constexpr float kLongJump = 0.4f;          // seconds in the air after which a landing counts
 constexpr float kSettleBrake = 0.25f;      // of the full brake, at most, while settling
-constexpr float kRightAngle = 1.5707964f;
+constexpr float kRightAngle = 1.5707964f;  // radians: an aim further round than this lies behind
 constexpr long long kSearchEvery = 30;     // frames between looks for the bike or a new route
 constexpr long long kWatchEvery = 120;     // frames between looks for new vehicles
 
