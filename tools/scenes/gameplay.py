@@ -181,7 +181,8 @@ def _opening_camera(root, spec):
     return [obj("OpeningFlight", [{"type": "WaypointPath", "points": points}]),
             obj("OpeningCamera", [{"type": "PathFollower", "path": ref(f"{root}/OpeningFlight"),
                                    "speed": round(length / OPENING, 2), "face_along": True}],
-                [obj("Lens", [{"type": "Camera", "fov": 60, "far": 900, "depth": 2}], rotation=[14, 0, 0])],
+                [obj("Lens", [{"type": "Camera", "fov": 60, "far": 900, "depth": 2, "culling_mask": ~(1 << MAP_LAYER)}],
+                     rotation=[14, 0, 0])],
                 position=points[0], active=False)]
 
 
