@@ -5,6 +5,7 @@
 #include "platform/Game.h"
 #include "shooting/Player_controller.h"
 #include "stunt/Leve_StuntMod.h"
+#include "stunt/SplineTrigger.h"
 #include "stunt/StuntModeCheckPointHandler.h"
 
 namespace tf {
@@ -45,6 +46,7 @@ void CheckPointStuntMode::respawn_at_last_checkpoint() {
         if (Leve_StuntMod* level = Leve_StuntMod::active()) level->place_player();
         return;
     }
+    SplineTrigger::end_rides(engine());
     // Upright: the checkpoint's pitch and heading, never its roll.
     glm::vec3 e = quat_to_euler(pose->rotation);
     // The teleport stops the bike dead and sweeps nothing between the two places.

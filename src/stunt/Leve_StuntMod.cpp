@@ -1,6 +1,7 @@
 #include "stunt/Leve_StuntMod.h"
 
 #include "platform/Game.h"
+#include "stunt/SplineTrigger.h"
 
 namespace tf {
 
@@ -15,6 +16,7 @@ bool Leve_StuntMod::place_player() {
     SceneObject* bike = player.get();
     SceneObject* spawn = PlayerSpawnPoint.get();
     if (!bike || !spawn) return false;
+    SplineTrigger::end_rides(engine());
     // The teleport stops the bike dead and sweeps nothing between the two places.
     physics().teleport(*bike, spawn->position(), spawn->rotation(), true);
     return true;

@@ -37,6 +37,7 @@ void SplineTrigger::on_trigger_enter(Collider& other) {
     }
     if (auto* own = rider->get_component<MotorbikeController>()) own->set_enabled(false);
     if (auto* box = object().get_component<BoxCollider>()) box->set_enabled(false);
+    riding_ = true;
     start_sequence(ride(rider));
     log::debug("Tag Player Enetred ");
 }
@@ -47,9 +48,29 @@ Sequence SplineTrigger::ride(Ref<SceneObject> rider) {
     if (follower) follower->set_enabled(false);
     if (SceneObject* cam = Cam.get()) cam->set_active(false);
     co_await wait(0.5);
+    riding_ = false;
     if (!rider) co_return;
     if (auto* own = rider->get_component<MotorbikeController>()) own->set_enabled(true);
     if ((follower = rider->get_component<PathFollower>())) follower->set_path(nullptr);
+}
+
+void SplineTrigger::end_ride() {
+    if (!riding_) return;
+    riding_ = false;
+    stop_sequences();
+    if (SceneObject* cam = Cam.get()) cam->set_active(false);
+    SceneObject* rider = Bike.get();
+    if (!rider) return;
+    if (auto* follower = rider->get_component<PathFollower>()) {
+        // Cleared first: let go with a path, the follower would throw the bike on along it.
+        follower->set_path(nullptr);
+        follower->set_enabled(false);
+    }
+    if (auto* own = rider->get_component<MotorbikeController>()) own->set_enabled(true);
+}
+
+void SplineTrigger::end_rides(Engine& e) {
+    e.visit_all<SplineTrigger>([](SplineTrigger& t) { t.end_ride(); }, true);
 }
 
 TF_COMPONENT(SplineTrigger) {

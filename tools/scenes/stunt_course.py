@@ -14,6 +14,8 @@ ROAD_WIDTH = 10.0
 RAIL_SPEED = 20.0  # m/s the path follower carries the bike along a rail
 RAIL_SECONDS = 4.5  # how long a rail carries it (the rail trigger's own timing)
 RAMP_THICKNESS = 0.6
+GAP_DROP = 1.2  # metres a gap's deck lies under its kicker's lip
+FLIP_DECK = 1.0  # metres high, the deck a flip lands on
 
 
 def _v(p):
@@ -148,8 +150,11 @@ class Course:
     def gap(self, height=2.5, gap=10.0):
         """A kicker, a gap down to the ground, a deck to land on and a long way down."""
         up = self.ramp_up(0, height, 10)
-        deck = height - 0.4
-        top = 30.0
+        # The tyres' springs soak up most of a kicker's lift: at top speed a bike flies some 15 m
+        # to a deck just under the lip, too short for the wide gaps. A deck lower by a metre and
+        # a bit gives it a fifth of a second more to fly.
+        deck = height - GAP_DROP
+        top = 30.0 + _down_len(height - 0.4) - _down_len(deck)  # the piece's length as before
         self._block("Deck", up + gap, top, deck, ROAD_WIDTH)
         down = self.ramp_down(up + gap + top, deck, self.DOWN)
         total = up + gap + top + down
@@ -157,10 +162,13 @@ class Course:
         self.straight(total, lambda t: _deck_line(t, up, height, up + gap, up + gap + top, deck, total))
 
     def flip(self, height=4.0, top=45.0):
-        """A tall kicker for a flip onto a long deck a little below its lip: the flip's second of
-        game time flies the bike some 25 m, and it comes down on the flat."""
+        """A tall kicker for a flip, down onto a long low deck: the flip's second of game time flies
+        the bike some 25 m, and it comes down on the flat. The bike leaves the lip with little lift
+        (its springs take most of it), so only a drop of about three metres keeps it in the air
+        for that second; onto a deck just under the lip it landed mid-turn and nosed over."""
         up = self.ramp_up(0, height, 14)
-        deck = height - 0.6
+        deck = FLIP_DECK
+        top += _down_len(height - 0.6) - _down_len(deck)  # the piece's length as before
         self._block("Deck", up, top, deck, ROAD_WIDTH)
         down = self.ramp_down(up + top, deck, self.DOWN)
         total = up + top + down
@@ -226,6 +234,11 @@ class Course:
                 return tuple(a + (b - a) * t for a, b in zip(prev[1], cur[1]))
             prev = cur
         return prev[1]
+
+
+def _down_len(height):
+    """The length of a gentle way down from `height` (Course.DOWN degrees)."""
+    return height / math.tan(math.radians(Course.DOWN))
 
 
 def _deck_line(t, up, height, deck_from, deck_to, deck, total):

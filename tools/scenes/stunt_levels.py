@@ -42,10 +42,11 @@ TRACKS = [
      ("flip",), ("run", 40), ("table",), ("run", 40), ("rail", "spiral"), ("run", 50), ("bend", -45, 150),
      ("run", 40), ("bridge", 40, 3.0), ("run", 40), ("flip",), ("run", 40), ("drop",), ("run", 40),
      ("rail", "spiral"), ("run", 50), ("flip",), ("run", 50)],
-    # Track 5: the hard one: big gaps, the narrowest planks.
+    # Track 5: the hard one: big gaps, the narrowest planks. The tall drop lands a bike a few metres
+    # off its line, so the plank after it has a longer run-up to line up on.
     [("run", 60), ("flip",), ("run", 40), ("bridge", 40, 2.6), ("run", 40), ("rail", "spiral"), ("run", 50),
      ("gap", 2.8, 14.0), ("run", 40), ("bend", 45, 140), ("run", 40), ("flip", 4.5), ("run", 40),
-     ("drop", 4.5), ("run", 40), ("bridge", 60, 2.2), ("run", 40), ("bend", -45, 140), ("run", 40),
+     ("drop", 4.5), ("run", 70), ("bridge", 60, 2.2), ("run", 40), ("bend", -45, 140), ("run", 40),
      ("rail", "arch"), ("run", 50), ("flip",), ("run", 40), ("table", 3.0, 22.0), ("run", 50)],
 ]
 

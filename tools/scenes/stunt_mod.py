@@ -55,10 +55,17 @@ def course_objects(course, seed):
     return [course.road_object(), obj("Pieces", children=course.pieces), _scenery(course, seed)]
 
 
+# Where each rail's own camera stands, in the rail's axes: beside the middle of the 90 m ride, so
+# the bike stays a bike on screen to the ride's end (from beside the arch's entry it shrank to a
+# speck 70 m away as it came down).
+RAIL_CAMERA = {"spiral": [-16, 9, 18], "arch": [-16, 9, 42]}
+
+
 def _rail(name, mark):
     # The tube and its posts are the kind's model (models.rail_parts), laid along the same points.
     return instance("rail", name, [{"type": "WaypointPath", "points": rail_points(mark["rail"])},
-                                   {"type": "MeshRenderer", "mesh": f"meshes/rail_{mark['rail']}"}], **mark["pose"])
+                                   {"type": "MeshRenderer", "mesh": f"meshes/rail_{mark['rail']}"}],
+                    [obj("Camera", position=RAIL_CAMERA[mark["rail"]])], **mark["pose"])
 
 
 def level_root(i, spec, course, starts, pieces, start, end):
@@ -122,6 +129,10 @@ def levels_and_tracks():
 
 def rider():
     return instance("bike", "Player", [
+        # Below the world the bike goes back to the last checkpoint (the level's start before one),
+        # not to the kit's last safe place, which may be the edge it fell from.
+        {"type": "MotorbikeController",
+         "on_fall_out": [action("Canvas/HUD", "AtLastCheckpoint", None, "StuntRespawnButtons")]},
         {"type": "Player_controller", "player": ref("Player"), "bikeFire": ref("Player/BikeFire"),
          "bikeAnimation": ref("Player/RiderRig", "RiderAnimation"), "guns": ref("Player/Guns")},
         {"type": "CarRotate"},

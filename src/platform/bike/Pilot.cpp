@@ -29,6 +29,15 @@ constexpr float kWatchAhead = 150.0f;  // metres ahead it starts minding a vehic
 constexpr float kWatchWide = 15.0f;    // metres either side of the route
 constexpr float kPassWide = 3.5f;      // how far beside a wreck it passes
 constexpr float kSwerveMost = 4.5f;    // half a road: it stays on it
+// Coming back from a stunt or a jump: further off the line or its heading than this, it settles
+// first, at a speed that still takes a flip's kicker, then rides on once back on the line a moment.
+constexpr float kSettleOffset = 1.0f;      // metres
+constexpr float kSettleHeading = 0.14f;    // radians, about 8 degrees
+constexpr float kSettleSpeed = 17.5f;      // m/s, 63 km/h
+constexpr float kSettledAfter = 0.6f;      // seconds on the line
+constexpr float kLongJump = 0.4f;          // seconds in the air after which a landing counts
+constexpr float kSettleBrake = 0.25f;      // of the full brake, at most, while settling
+constexpr float kRightAngle = 1.5707964f;  // radians: an aim further round than this lies behind
 constexpr long long kSearchEvery = 30;     // frames between looks for the bike or a new route
 constexpr long long kWatchEvery = 120;     // frames between looks for new vehicles
 
@@ -64,6 +73,8 @@ void Pilot::on_scene_loaded() {
     watched_.clear();
     index_ = 0;
     swerve_ = 0.0f;
+    set_down_ = settling_ = false;
+    air_time_ = 0.0f;
     told_no_route_ = false;
     next_bike_search_ = next_route_search_ = 0;
     if (on_) release();
@@ -273,6 +284,31 @@ void Pilot::drive(MotorbikeController& bike) {
 
     // ---- how fast: the bends ahead, then the vehicle in front ----
     float want = sample_at(along_).speed;
+    {
+        const glm::vec3 forward = glm::cross(route_[i].right, glm::vec3(0, 1, 0));
+        const glm::vec3 heading = flat(rot * glm::vec3(0, 0, 1));
+        const float askew = glm::length(heading) > 1e-3f
+                                ? std::acos(std::clamp(glm::dot(glm::normalize(heading), forward), -1.0f, 1.0f))
+                                : 0.0f;
+        // Still bouncing from the landing (in the air again, or nose up or down off the slope)
+        // counts as unsettled too.
+        const float nose = std::asin(std::clamp((rot * glm::vec3(0, 0, 1)).y, -1.0f, 1.0f));
+        const bool off_line = std::abs(offset_) > kSettleOffset || askew > kSettleHeading || !bike.grounded ||
+                              std::abs(nose - std::atan(route_[i].slope)) > kSettleHeading;
+        if (!bike.grounded) {
+            air_time_ += dt;
+        } else {
+            if (air_time_ > kLongJump) set_down_ = true;
+            air_time_ = 0.0f;
+        }
+        if (set_down_) settling_ = off_line, settled_for_ = 0.0f;
+        set_down_ = false;
+        if (settling_) {
+            settled_for_ = off_line ? 0.0f : settled_for_ + dt;
+            settling_ = settled_for_ < kSettledAfter;
+            want = std::min(want, kSettleSpeed);
+        }
+    }
     want = std::min(want, follow_speed(v, static_cast<float>(engine_.time.clock), dt));
 
     float passing = 0.0f;
@@ -289,6 +325,9 @@ void Pilot::drive(MotorbikeController& bike) {
         c.throttle = std::clamp(0.4f + 0.5f * err, 0.0f, 1.0f);
     } else if (err < -1.5f && v > 1.0f) {
         c.brake = std::clamp(-0.35f * (err + 1.0f), 0.0f, 1.0f);
+        // Settling after a landing it only eases off: a hard brake on a bike still bouncing from
+        // the landing slews it round.
+        if (settling_) c.brake = std::min(c.brake, kSettleBrake);
     }
 
     // ---- where: pure pursuit of a point ahead on the route ----
@@ -302,6 +341,9 @@ void Pilot::drive(MotorbikeController& bike) {
     const float yaw_most = std::min(bike.turnRate * std::clamp(std::abs(v) / 3.0f, 0.0f, 1.0f),
                                     bike.cornering / std::max(std::abs(v), 0.1f));
     c.steer = yaw_most > 1e-3f ? std::clamp(yaw_wanted / yaw_most, -1.0f, 1.0f) : (alpha > 0.0f ? 1.0f : -1.0f);
+    // Facing away from the aim (turned round by a fall or a flip): the sine above steers ever less
+    // the further round the bike faces, and it rode the route backwards. A full turn instead.
+    if (std::abs(alpha) > kRightAngle) c.steer = alpha > 0.0f ? 1.0f : -1.0f;
 
     // ---- in the air: the pitch buttons hold the nose at the slope it will land on ----
     const glm::vec3 fwd = rot * glm::vec3(0, 0, 1), right = rot * glm::vec3(1, 0, 0);
@@ -320,7 +362,10 @@ void Pilot::on_frame_begin() {
     if (!on_) return;
     MotorbikeController* bike = find_bike();
     if (!bike || !find_route()) return release();
-    if (!bike->active_and_enabled()) return release();  // a rail or a flip has the bike
+    if (!bike->active_and_enabled()) {  // a rail or a flip has the bike
+        set_down_ = true;
+        return release();
+    }
     if (frames_ % kWatchEvery == 0) watch_vehicles();
     drive(*bike);
 }

@@ -90,6 +90,12 @@ private:
     std::size_t index_ = 0;
     float along_ = 0.0f, offset_ = 0.0f, target_kmh_ = 0.0f, pitch_ = 0.0f;
     float swerve_ = 0.0f;  // the sideways offset it rides at to pass a wreck
+    // After a stunt has had the bike (a flip, a rail) or a jump, a bike set down off its line or
+    // askew rides slower until it has settled back on the line, as a player would before the
+    // next plank.
+    bool set_down_ = false, settling_ = false;
+    float air_time_ = 0.0f;     // seconds off the ground
+    float settled_for_ = 0.0f;  // seconds it has been back on the line
 };
 
 }  // namespace tf
