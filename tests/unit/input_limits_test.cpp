@@ -52,6 +52,31 @@ TEST_F(SceneNesting, DeepFilesAreRefusedWithTheFileAndTheDepth) {
     EXPECT_NE(load("[" + std::string(100000, '[')).find("nested more than 256"), std::string::npos);
 }
 
+// At most the limit of containers are open at once; brackets inside strings are text.
+TEST(JsonNesting, TheBoundCountsOpenContainers) {
+    auto nest = [](int n, const std::string& inner) { return std::string(n, '[') + inner + std::string(n, ']'); };
+    const int max = Assets::kMaxJsonDepth;
+    struct Case {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {nest(max, "1"), false},
+        {nest(max - 1, "{\"k\": 1}"), false},
+        {nest(max, "{}"), true},
+        {nest(max + 1, ""), true},
+        {nest(2, "\"" + std::string(1000, '[') + "\\\"[\""), false},  // brackets and an escaped quote in a string
+    };
+    for (const Case& c : cases) {
+        bool refused = false;
+        try {
+            EXPECT_FALSE(Assets::parse_json(c.text, "scenes/deep.json").is_null());
+        } catch (const SceneError& e) {
+            refused = std::string(e.what()).find("nested more than 256 levels deep") != std::string::npos;
+        }
+        EXPECT_EQ(refused, c.refused) << c.text.substr(0, 40) << "... (" << c.text.size() << " bytes)";
+    }
+}
+
 // A number past a double's range is not a parse error to the JSON library: it escaped as another
 // exception and ended the game (found by the scene reader's fuzz target).
 TEST_F(SceneNesting, NumbersPastADoubleAreRefused) {

@@ -190,7 +190,6 @@ def _opening_camera(root, spec):
     return [obj("OpeningFlight", [{"type": "WaypointPath", "points": points}]),
             obj("OpeningCamera", [{"type": "PathFollower", "path": ref(f"{root}/OpeningFlight"),
                                    "speed": round(length / OPENING, 2), "face_along": True}],
-                # Like the rider's camera, blind to the mini-map's layer (its road and icons).
                 [obj("Lens", [{"type": "Camera", "fov": 60, "far": 900, "depth": 2, "culling_mask": ~(1 << MAP_LAYER)}],
                      rotation=[14, 0, 0])],
                 position=points[0], active=False)]

@@ -58,16 +58,42 @@ nlohmann::json Assets::read_json(const std::string& relative) const {
     return parse_json(text, relative);
 }
 
+namespace {
+
+// The library's own tree builder, refusing a container opened inside `max` others. Counting here
+// costs nothing; a parse callback on every value made the library switch to its slower callback
+// parser (a tenth of a scene's parse), and a separate pass over the text cost as much again.
+class BoundedTreeBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    BoundedTreeBuilder(nlohmann::json& out, int max, const std::string& relative)
+        : json_sax_dom_parser(out, true), max_(max), relative_(relative) {}
+    bool start_object(std::size_t n) { return enter() && json_sax_dom_parser::start_object(n); }
+    bool start_array(std::size_t n) { return enter() && json_sax_dom_parser::start_array(n); }
+    bool end_object() { return --open_, json_sax_dom_parser::end_object(); }
+    bool end_array() { return --open_, json_sax_dom_parser::end_array(); }
+
+private:
+    bool enter() {
+        if (open_ >= max_)
+            throw SceneError(relative_, "/", "values are nested more than " + std::to_string(max_) + " levels deep");
+        ++open_;
+        return true;
+    }
+    int open_ = 0;
+    const int max_;
+    const std::string& relative_;
+};
+
+}  // namespace
+
 nlohmann::json Assets::parse_json(const std::string& text, const std::string& relative) {
     // Readers of JSON values (messages quoting a value among them) recurse, so the nesting is
     // bounded while parsing, before anything walks it.
-    const nlohmann::json::parser_callback_t bounded = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxJsonDepth)
-            throw SceneError(relative, "/", "values are nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        return true;
-    };
     try {
-        return nlohmann::json::parse(text, bounded);
+        nlohmann::json doc;
+        BoundedTreeBuilder builder(doc, kMaxJsonDepth, relative);
+        nlohmann::json::sax_parse(text, &builder);
+        return doc;
     } catch (const nlohmann::json::parse_error& e) {
         // The byte offset is the useful part; turn it into a line and column.
         std::size_t pos = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());

@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -125,15 +126,35 @@ glm::mat4 SceneObject::local_matrix() const {
     return glm::scale(m, local_scale);
 }
 
-glm::mat4 SceneObject::world_matrix() const {
-    glm::mat4 m = local_matrix();
-    for (const SceneObject* p = parent_; p; p = p->parent_) m = p->local_matrix() * m;
-    return m;
+namespace {
+std::uint64_t world_stamps = 0;
+
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+}  // namespace
+
+const glm::mat4& SceneObject::cached_world_matrix() const {
+    const glm::mat4* parent_world = parent_ ? &parent_->cached_world_matrix() : nullptr;
+    std::uint64_t parent_stamp = parent_ ? parent_->world_stamp_ : 0;
+    if (world_stamp_ != 0 && parent_stamp == cache_parent_stamp_ && same_bits(local_position, cache_position_) &&
+        same_bits(local_rotation, cache_rotation_) && same_bits(local_scale, cache_scale_))
+        return world_cache_;
+    world_cache_ = parent_world ? *parent_world * local_matrix() : local_matrix();
+    cache_position_ = local_position;
+    cache_rotation_ = local_rotation;
+    cache_scale_ = local_scale;
+    cache_parent_stamp_ = parent_stamp;
+    world_stamp_ = ++world_stamps;
+    return world_cache_;
+}
+
+glm::mat4 SceneObject::world_matrix() const { return cached_world_matrix(); }
 
 glm::vec3 SceneObject::position() const {
     if (!parent_) return local_position;
-    return glm::vec3(parent_->world_matrix() * glm::vec4(local_position, 1.0f));
+    return glm::vec3(parent_->cached_world_matrix() * glm::vec4(local_position, 1.0f));
 }
 
 void SceneObject::set_position(const glm::vec3& p) {
@@ -219,7 +240,9 @@ void SceneObject::rotate(const glm::vec3& degrees, bool in_world) {
     else local_rotation = glm::normalize(local_rotation * r);
 }
 
-glm::vec3 SceneObject::transform_point(const glm::vec3& p) const { return glm::vec3(world_matrix() * glm::vec4(p, 1.0f)); }
+glm::vec3 SceneObject::transform_point(const glm::vec3& p) const {
+    return glm::vec3(cached_world_matrix() * glm::vec4(p, 1.0f));
+}
 glm::vec3 SceneObject::inverse_transform_point(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(world_matrix()) * glm::vec4(p, 1.0f));
 }

@@ -3,6 +3,7 @@
 // ordered list of components. Objects are owned by their parent (roots by the engine) and are only
 // ever freed at the end of a frame, so raw pointers taken during a frame stay valid for that frame;
 // anything kept longer is held as a Ref.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,7 @@ private:
     Component* attach(std::unique_ptr<Component> c);
     void refresh_active(bool parent_active);
     void mark_world(bool in_world);
+    const glm::mat4& cached_world_matrix() const;
 
     int layer_ = 0;
     bool active_self_ = true;
@@ -117,6 +119,17 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     AnchorPtr anchor_;
+
+    // The world matrix is rebuilt only when this object's local transform or its parent's world
+    // matrix changed since the last build. The local fields are public and written directly, so the
+    // cache compares its inputs instead of relying on setters; a parent's matrix is identified by a
+    // stamp that is unique across every build, so a new parent never matches an old one.
+    mutable glm::mat4 world_cache_{1.0f};
+    mutable glm::vec3 cache_position_{0.0f};
+    mutable glm::quat cache_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 cache_scale_{1.0f};
+    mutable std::uint64_t cache_parent_stamp_ = 0;
+    mutable std::uint64_t world_stamp_ = 0;  // 0: never built
 };
 
 }  // namespace tf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
@@ -30,10 +31,10 @@ glm::vec3 catmull_rom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3&
 bool WaypointPath::source_changed(int per) const {
     if (closed != built_closed_ || per != built_samples_) return true;
     if (!points.empty()) {
-        if (points.size() != source_.size()) return true;
-        for (std::size_t i = 0; i < points.size(); ++i)
-            if (object().transform_point(points[i]) != source_[i]) return true;
-        return false;
+        if (points.size() != built_points_.size() || points.size() != source_.size()) return true;
+        const glm::mat4 world = object().world_matrix();
+        if (std::memcmp(&world, &built_world_, sizeof world) != 0) return true;
+        return std::memcmp(points.data(), built_points_.data(), points.size() * sizeof(glm::vec3)) != 0;
     }
     const auto& kids = object().children();
     if (kids.size() != source_.size()) return true;
@@ -46,6 +47,8 @@ void WaypointPath::refresh() {
     int per = std::clamp(samplesPerSegment, 1, 256);
     if (!source_changed(per)) return;
     source_.clear();
+    built_points_ = points;
+    built_world_ = object().world_matrix();
     if (!points.empty()) {
         for (const glm::vec3& p : points) source_.push_back(object().transform_point(p));
     } else {

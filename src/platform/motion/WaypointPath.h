@@ -29,6 +29,10 @@ private:
     std::size_t segment_at(float d) const;
 
     std::vector<glm::vec3> source_;  // the waypoints the samples were made from (world)
+    // With local points: the points and the object's world matrix they were placed with, so an
+    // unmoved path is recognised without transforming every point each frame.
+    std::vector<glm::vec3> built_points_;
+    glm::mat4 built_world_{1.0f};
     bool built_closed_ = false;
     int built_samples_ = 0;
     std::vector<glm::vec3> samples_;
