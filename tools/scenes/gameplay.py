@@ -73,10 +73,17 @@ def _bounds():
 
 DETECTOR = ref("Player/EnemyDetector", "Enemy_detecter")
 SPEEDS = {"car": 14.0, "bike": 16.0}
+PARK_GAP = 7.0  # metres between the vehicles parked at the ends of their paths
 
 
 def _vehicle_name(i, kind):
     return f"{'Car' if kind == 'car' else 'Bike'} {i + 1}"
+
+
+def _parking(spec, i):
+    """Where vehicle i's path ends: short of the first finish line, one behind the other, so that no
+    vehicle gets away past the line, where the rider could only reach it by ending the level."""
+    return spec["markers"]["finish"] - PARK_GAP * (2 + i % 5)
 
 
 def _enemies(root, spec):
@@ -89,7 +96,9 @@ def _enemies(root, spec):
         pose = {"position": T.on_road(z, lane, bend, seed, rise=spec["rise"]), "rotation": [0, T.heading(z, bend, seed), 0]}
         spawns.append(obj(name, **pose))
         pose = dict(pose)
-        stops = [z + PATH_STEP * k for k in range(int((T.ROAD_LENGTH - 20 - z) // PATH_STEP) + 1)]
+        end = _parking(spec, i)
+        stops = [z + PATH_STEP * k for k in range(int((end - z) // PATH_STEP) + 1)]
+        stops += [end] if end - stops[-1] > 1.0 else []
         paths.append(obj(name, [{"type": "WaypointPath", "points": [T.on_road(s, lane, bend, seed, rise=spec["rise"]) for s in stops]}]))
         follower = {"type": "PathFollower", "path": ref(f"{root}/Paths/{name}"),
                     "speed": round(SPEEDS[kind] * spec["pace"], 2)}

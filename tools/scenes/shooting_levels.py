@@ -76,7 +76,7 @@ LEVELS = [
     L("Mesa Loop", 10.0, 20.0, 6, 0.6, five(1, ("bike", "car", "car", "bike", "car"), W23),
       ([(160, 7)], []), ([(240, -7), (360, 7)], []),
       {"reach": 230, "reach2": 370, "reach3": 480, "finish": 560}, [(350, -50)],
-      task=4, coins=(70, 30, 40), wait=1, pace=1.1, pickups=coins_along(80, 40, 8, (3, 0, -3)), rise=5.0, ramps=[205, 415]),
+      task=4, coins=(70, 30, 40), wait=1, pace=1.1, pickups=coins_along(80, 40, 8, (3, 0, -3)), rise=3.5, ramps=[205, 415]),
     L("Timber Gorge", 8.0, 28.0, 7, 1.2, five(2, ("bike", "bike", "car", "car", "bike"), W34),
       ([], [(140, 7), (330, -7)]), ([], [(260, 7)]),
       {"reach": 210, "reach2": 350, "reach3": 460, "finish": 560},

@@ -26,8 +26,11 @@ def road_x(z, bend, seed):
     f = lambda v: bend * math.sin(v / 90.0 + phase) + bend * 0.4 * math.sin(v / 37.0)
     if z <= 0:
         return 0.0
-    ramp = min(1.0, z / 80.0)
-    return (f(z) - f(0)) * ramp * ramp
+    # The swing eases in over the first 80 m with a blend whose slope and bend both start and end
+    # at nothing: a plain square left a kink at 80 m, which folded the ribbon's inner edge.
+    t = min(1.0, z / 80.0)
+    ramp = t * t * t * (t * (6.0 * t - 15.0) + 10.0)
+    return (f(z) - f(0)) * ramp
 
 
 def _row_z(r):
@@ -52,15 +55,22 @@ def road_y(z, rise, seed):
     return round(_profile(_row_z(r0), rise, seed) * (1 - t) + _profile(_row_z(r0 + 1), rise, seed) * t, 3)
 
 
+ROAD_STEP = CELL / 4  # metres between the ribbon's points: short enough that a bend's inner edge stays smooth
+# How far the drawn road floats over the ground: across its width the ground's triangles may stand
+# a few centimetres above its middle line, and a road any closer shows notches of ground through it.
+ROAD_LIFT = 0.12
+
+
 def road_points(bend, seed, rise=0.0):
-    # The grid's rows and the points half-way between them: the road's height is exact at each.
+    # Every grid row falls on a point; the ground is linear along the road between rows, so the
+    # road's height is exact at each point in between too.
     pts = []
     z = _row_z(0)
     while z < -20.0:
-        z += CELL / 2
+        z += ROAD_STEP
     while z <= ROAD_LENGTH - 20.0 + 1e-6:
-        pts.append([round(road_x(z, bend, seed), 2), round(road_y(z, rise, seed) + 0.04, 3), round(z, 2)])
-        z += CELL / 2
+        pts.append([round(road_x(z, bend, seed), 2), round(road_y(z, rise, seed) + ROAD_LIFT, 3), round(z, 2)])
+        z += ROAD_STEP
     return pts
 
 

@@ -21,10 +21,20 @@ constexpr float kBrakeShare = 0.6f;    // of the full brake it plans with, leavi
 constexpr float kTopShare = 0.95f;     // of the bike's top speed
 constexpr float kSlowest = 4.0f;       // m/s: even the tightest bend is ridden, not crawled
 constexpr float kLostRoute = 40.0f;    // metres off the route after which it looks for it afresh
-// Behind an enemy vehicle the guns' detector reaches from 2 to 42 m ahead: riding about a third of
-// the way in keeps the target in reach while it swerves, without running into it.
-constexpr float kFollowGap = 14.0f;
-constexpr float kPatience = 8.0f;       // seconds it stands behind a standing vehicle
+// Behind an enemy vehicle: the guns' detector reaches from 2 to 42 m ahead (44 m to the middle of
+// a car whose side is in it), the vehicle's own gun sees 30 m round it (31 m to the rider's side).
+// Riding in between keeps the target in reach and the rider out of its, which on the later levels,
+// where three hits are a death, is the difference between winning and going down.
+constexpr float kFollowGap = 37.0f;
+constexpr float kNearestGap = 10.0f;   // where a bend or a hill makes it close in, no nearer than this
+constexpr float kSightWide = 7.5f;     // half the detector's width, less a margin, plus half a car
+// The guns fire level from 1.05 m above the road; a vehicle's hit volume reaches from 0.15 to 3.45 m
+// above its own: it can stand at most this much higher or lower than the bike (with a margin).
+constexpr float kSightAbove = 0.6f, kSightBelow = 2.0f;
+constexpr float kCloseIn = 4.0f;       // m/s² it plans to shed the closing speed with
+// Seconds it stands behind a standing vehicle. The vehicles stand through the level's opening, when
+// they cannot be hurt yet, so it waits out more than that.
+constexpr float kPatience = 20.0f;
 constexpr float kWatchAhead = 150.0f;  // metres ahead it starts minding a vehicle
 constexpr float kWatchWide = 15.0f;    // metres either side of the route
 constexpr float kPassWide = 3.5f;      // how far beside a wreck it passes
@@ -44,6 +54,14 @@ constexpr long long kWatchEvery = 120;     // frames between looks for new vehic
 glm::vec3 flat(glm::vec3 v) {
     v.y = 0.0f;
     return v;
+}
+
+// How much faster than the vehicle ahead to ride, `gap` metres behind it: from far off, no faster
+// than it can brake away again by the following distance; near that, in proportion; too close, slower.
+float close_in(float gap, float follow) {
+    const float e = gap - follow;
+    if (e <= 0.0f) return 0.8f * e;
+    return std::min(0.8f * e, std::sqrt(2.0f * kCloseIn * e));
 }
 
 }  // namespace
@@ -209,8 +227,24 @@ const Pilot::Sample& Pilot::sample_at(float along) const {
     return route_[static_cast<std::size_t>(std::lround(i))];
 }
 
+// The longest following distance, up to kFollowGap, at which a vehicle `lateral` metres off the
+// line would be in front of the guns as the bike points now: on a bend the road ahead swings out of
+// the detector's width, on a hill above or below the level shots, and riding behind a target it
+// cannot hit wins nothing.
+float Pilot::sighted_gap(const glm::vec3& at, const glm::quat& rot, float lateral) const {
+    const glm::quat to_bike = glm::inverse(rot);
+    const float road = sample_at(along_).position.y;
+    for (float gap = kFollowGap; gap > kNearestGap; gap -= 1.0f) {
+        const Sample& s = sample_at(along_ + gap);
+        const glm::vec3 local = to_bike * (s.position + s.right * lateral - at);
+        const float rise = s.position.y - road;
+        if (std::abs(local.x) < kSightWide && local.z > 0.0f && rise < kSightAbove && rise > -kSightBelow) return gap;
+    }
+    return kNearestGap;
+}
+
 // The speed that keeps the enemy vehicle in front within the guns' reach (no limit without one).
-float Pilot::follow_speed(float bike_speed, float clock, float dt) {
+float Pilot::follow_speed(const glm::vec3& at, const glm::quat& rot, float bike_speed, float clock, float dt) {
     float limit = std::numeric_limits<float>::max();
     float nearest_gap = kWatchAhead;
     for (Watched& w : watched_) {
@@ -238,8 +272,7 @@ float Pilot::follow_speed(float bike_speed, float clock, float dt) {
             log::info("pilot: gave up waiting behind '{}'", o->path());
             continue;
         }
-        // Close the gap at up to half its size per second; right beside it, drop back.
-        limit = gap < 3.0f ? std::max(0.0f, w.speed - 3.0f) : std::max(0.0f, w.speed + 0.5f * (gap - kFollowGap));
+        limit = std::max(0.0f, w.speed + close_in(gap, sighted_gap(at, rot, lateral)));
     }
     return limit;
 }
@@ -309,7 +342,7 @@ void Pilot::drive(MotorbikeController& bike) {
             want = std::min(want, kSettleSpeed);
         }
     }
-    want = std::min(want, follow_speed(v, static_cast<float>(engine_.time.clock), dt));
+    want = std::min(want, follow_speed(p, rot, v, static_cast<float>(engine_.time.clock), dt));
 
     float passing = 0.0f;
     const float swerve = avoid_offset(passing);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
@@ -71,7 +72,8 @@ private:
     std::size_t nearest(const glm::vec3& p, std::size_t from, bool everywhere) const;
     float along_at(const glm::vec3& p, std::size_t i, float* lateral) const;
     const Sample& sample_at(float along) const;
-    float follow_speed(float bike_speed, float clock, float dt);
+    float sighted_gap(const glm::vec3& at, const glm::quat& rot, float lateral) const;
+    float follow_speed(const glm::vec3& at, const glm::quat& rot, float bike_speed, float clock, float dt);
     float avoid_offset(float& limit);
     void drive(MotorbikeController& bike);
     void release();
