@@ -529,7 +529,9 @@ def gameplay():
         *level_sounds(),
         interface(),
     ]
-    # The hit overlay covers the whole screen above the HUD; the rider's hits colour it.
-    objects[-1]["children"].append(obj("HitOverlay", [full(), image("#ff000000", raycast_target=False)]))
+    # The hit overlay covers the whole screen above the HUD; the rider's hits colour its rim, which
+    # the vignette keeps off the middle of the view even at the full alpha a hit writes.
+    objects[-1]["children"].append(obj("HitOverlay", [full(), image("#ff000000", sprite="textures/hit_vignette",
+                                                                   raycast_target=False)]))
     return {"objects": objects, "fog": {"enabled": True, "colour": "#c8d2dc", "density": 0.004},
             "sky": "materials/sky_desert"}

@@ -99,9 +99,9 @@ std::shared_ptr<Texture> make_texture(const nlohmann::json& d, const std::string
         if (!d["pattern"].is_string()) bad("pattern", "expected a text");
         pattern = d["pattern"].get<std::string>();
     }
-    static const std::vector<std::string> patterns = {"noise", "stripes", "checks", "gradient", "solid"};
+    static const std::vector<std::string> patterns = {"noise", "stripes", "checks", "gradient", "solid", "vignette"};
     if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
-        bad("pattern", "unknown pattern '" + pattern + "' (noise, stripes, checks, gradient, solid)");
+        bad("pattern", "unknown pattern '" + pattern + "' (noise, stripes, checks, gradient, solid, vignette)");
 
     int w = 64, h = 64;
     if (d.contains("size")) {
@@ -161,6 +161,10 @@ std::shared_ptr<Texture> make_texture(const nlohmann::json& d, const std::string
                 c = pal[0];
             } else if (pattern == "gradient") {
                 c = mix_palette(pal, vertical ? v : u);
+            } else if (pattern == "vignette") {
+                // From the middle (first colour) out to the ellipse touching the edges (last colour),
+                // so a full-screen overlay can colour the rim and leave the view clear.
+                c = mix_palette(pal, glm::length(glm::vec2(u - 0.5f, v - 0.5f) * 2.0f));
             } else if (pattern == "stripes") {
                 float along = vertical ? u : v;
                 int band = static_cast<int>(std::floor(along * static_cast<float>(period)));
