@@ -170,9 +170,10 @@ def hud():
         button("Restart", "Start (T)", rect((0, 0), (0, 0), (330, 90), (30, 250), (0, 0)), respawn("AtStart"), "#ffffffd0"),
         _pitch("LeanForward", "Lean fwd", rect((1, 1), (1, 1), (220, 130), (-40, -190), (1, 1)), 1.0),
         _pitch("LeanBack", "Lean back", rect((1, 1), (1, 1), (220, 130), (-40, -40), (1, 1)), -1.0),
-        # Between the level box (bottom left) and the pitch buttons (bottom right).
-        label("Hint", "Arrows / WASD ride - Shift / Ctrl lean in the air - ramps want speed",
-              rect((0.5, 1), (0.5, 1), (900, 60), (120, -30), (0.5, 1)), 30, "#ffffffc0"),
+        # Between the level box (bottom left) and the pitch buttons (bottom right), on a backing so
+        # the line reads over snow, sand and the bright ramps alike.
+        obj("Hint", [rect((0.5, 1), (0.5, 1), (960, 56), (120, -30), (0.5, 1)), image("#000000b0", raycast_target=False)], [
+            label("Line", "Arrows / WASD ride - Shift / Ctrl lean in the air - ramps want speed", full(), 30, "#ffffff")]),
     ], active=True)
     h["components"] += [{"type": "ObjectToggle"}, {"type": "StuntRespawnButtons"},
                         {"type": "KeyBinding", "key": "escape", "actions": gc_cmd("pause")},
