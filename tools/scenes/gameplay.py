@@ -459,8 +459,7 @@ def victory_stage():
         {"type": "Animator", "entry": "Cheer",
          "states": [{"name": "Cheer", "tag": "", "length": 1.5, "loop": False}, shoot],
          "transitions": [{"from": "Cheer", "to": "Shoot", "after": 1.5}, {"from": "Shoot", "to": "Cheer", "after": 2.5}]},
-        mesh("cylinder", "materials/rider", radius=0.3, height=1.1)], [
-        obj("Head", [mesh("sphere", "materials/rider_skin", radius=0.24)], position=[0, 0.8, 0]),
+        model("victory_man")], [
         obj("Gun", [box_mesh([0.14, 0.14, 0.8], "materials/bike_metal")], [
             obj("Muzzle", position=[0, 0, 0.45]),
             obj("Flash", [{"type": "ParticleEmitter", "preset": "sparks", "rate": 60, "box": [0.1, 0.1, 0.1]}],
@@ -471,7 +470,7 @@ def victory_stage():
         {"type": "Victory_Shooting", "victoryMan": ref("VictoryStage/VictoryMan", "Animator"), "fireRate": 0.15,
          "cBullet": {"template": "victory_bullet"}, "instentiatePoint": ref("VictoryStage/VictoryMan/Gun/Muzzle"),
          "muzzelFlash": ref("VictoryStage/VictoryMan/Gun/Flash")}], [
-        obj("Podium", [box_mesh([3, 1, 3], "materials/finish")], position=[0, 0.5, 0]),
+        obj("Podium", [model("podium")]),
         man,
         obj("Confetti", [{"type": "ParticleEmitter", "preset": "confetti", "box": [3, 0.5, 3]}], position=[0, 4, 0]),
         obj("WinMusic", [{"type": "AudioSource", "clip": "sounds/victory_music", "loop": True, "play_on_activate": True},

@@ -447,6 +447,37 @@ def rail_gate_parts(half_width=5.2, height=4.0):
     return parts
 
 
+def victory_man_parts():
+    """The rider standing on the podium (origin 0.55 m above the feet, facing +Z), one fist in the
+    air and the other arm holding the gun the "Gun" object carries."""
+    return [
+        limb([0.12, -0.5, 0], [0.12, -0.04, 0], 0.15, SUIT_DARK),  # legs
+        limb([-0.12, -0.5, 0], [-0.12, -0.04, 0], 0.15, SUIT_DARK),
+        box([0.15, 0.1, 0.28], [0.12, -0.5, 0.05], BOOT),  # boots
+        box([0.15, 0.1, 0.28], [-0.12, -0.5, 0.05], BOOT),
+        box([0.38, 0.2, 0.24], [0, -0.02, 0], colour=SUIT_DARK),  # hips
+        box([0.46, 0.56, 0.27], [0, 0.34, 0], SUIT, top=[1.08, 0.92]),  # torso
+        box([0.3, 0.14, 0.2], [0, 0.48, -0.14], colour=SUIT_DARK),  # back plate
+        ball(0.21, [0, 0.82, 0.01], HELMET, segments=10, rings=7, scale=[1, 1, 1.1]),  # helmet
+        box([0.28, 0.11, 0.06], [0, 0.82, 0.21], VISOR),  # visor
+        limb([-0.25, 0.55, 0], [-0.42, 0.9, 0.04], 0.11, SUIT),  # the arm in the air
+        limb([-0.42, 0.9, 0.04], [-0.46, 1.24, 0.08], 0.1, SUIT_DARK),
+        box([0.12, 0.12, 0.12], [-0.46, 1.3, 0.08], BOOT),
+        limb([0.25, 0.55, 0], [0.33, 0.32, 0.14], 0.11, SUIT),  # the gun arm
+        limb([0.33, 0.32, 0.14], [0.35, 0.3, 0.3], 0.1, SUIT_DARK),
+    ]
+
+
+def podium_parts():
+    """A two-tone winner's block, 3 m square and 1 m high, with a gold medal on its front."""
+    parts = [box([3.0, 0.86, 3.0], [0, 0.43, 0], DARK_STEEL),
+             box([3.16, 0.14, 3.16], [0, 0.93, 0], FLAG_YELLOW),
+             box([3.1, 0.08, 3.1], [0, 0.04, 0], BLACK)]
+    for k in range(5):  # five crossed blades make the medal, on the face the camera sees (-Z)
+        parts.append(box([0.12, 0.5, 0.04], [0, 0.45, -1.52], FLAG_YELLOW, rot=[0, 0, k * 72]))
+    return parts
+
+
 BIKE_PAINT_AT = [0, 0.75, 0]  # where the bike's "Frame" object sits
 GUNS_AT = [0, 1.05, 0.8]
 
@@ -474,6 +505,8 @@ MODELS = {
     "tree_trunk": tree_trunk_parts(),
     "ramp": ramp_parts(),
     "stage_floor": stage_floor_parts(),
+    "victory_man": victory_man_parts(),
+    "podium": podium_parts(),
     "checkpoint_gate": checkpoint_gate_parts(),
     "checkpoint_flags": checkpoint_flags_parts(),
     "finish_gate": finish_gate_parts(6.0, 7.0, 10.0, 1.5),
