@@ -45,9 +45,12 @@ case "$mode" in
     test)
         cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAILFIRE_SANITIZE=ON -DTRAILFIRE_BENCH=OFF -DTRAILFIRE_BATCH=ON >/dev/null
         cmake --build build/test -j "$jobs"
-        export ASAN_OPTIONS=abort_on_error=0
+        # Allocation and free stacks of four frames: every check stays, reports still name the
+        # place, and the allocator's unwinding no longer dominates the scenario scripts.
+        export ASAN_OPTIONS=abort_on_error=0:malloc_context_size=4
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-        ctest --test-dir build/test -j "$jobs" --output-on-failure
+        # One more test than cores: a few tests wait on real time, and their core is not idle then.
+        ctest --test-dir build/test -j "$((jobs + 1))" --output-on-failure
         ;;
     fuzz)
         seconds="${1:-600}"
