@@ -7,6 +7,7 @@
 #include "stunt/Leve_StuntMod.h"
 #include "stunt/SplineTrigger.h"
 #include "stunt/StuntModeCheckPointHandler.h"
+#include "stunt/StuntTrigger.h"
 
 namespace tf {
 
@@ -47,6 +48,7 @@ void CheckPointStuntMode::respawn_at_last_checkpoint() {
         return;
     }
     SplineTrigger::end_rides(engine());
+    StuntTrigger::end_flips(engine());
     // Upright: the checkpoint's pitch and heading, never its roll.
     glm::vec3 e = quat_to_euler(pose->rotation);
     // The teleport stops the bike dead and sweeps nothing between the two places.

@@ -2,6 +2,7 @@
 
 #include "platform/Game.h"
 #include "stunt/SplineTrigger.h"
+#include "stunt/StuntTrigger.h"
 
 namespace tf {
 
@@ -17,6 +18,7 @@ bool Leve_StuntMod::place_player() {
     SceneObject* spawn = PlayerSpawnPoint.get();
     if (!bike || !spawn) return false;
     SplineTrigger::end_rides(engine());
+    StuntTrigger::end_flips(engine());
     // The teleport stops the bike dead and sweeps nothing between the two places.
     physics().teleport(*bike, spawn->position(), spawn->rotation(), true);
     return true;

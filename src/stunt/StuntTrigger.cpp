@@ -37,6 +37,7 @@ void StuntTrigger::on_trigger_enter(Collider& other) {
     if (auto* own = rider->get_component<MotorbikeController>()) own->set_enabled(false);
     engine().time.set_time_scale(kFlipTimeScale);
     flipping_ = true;
+    rider_ = rider;
     start_sequence(stunt(rider));
 }
 
@@ -50,6 +51,20 @@ void StuntTrigger::resume(SceneObject* rider) {
     engine().time.set_time_scale(1.0f);
     if (!rider) return;
     if (auto* own = rider->root()->get_component<MotorbikeController>()) own->set_enabled(true);
+}
+
+void StuntTrigger::end_flip() {
+    if (!flipping_) return;
+    stop_sequences();
+    if (ClipPlayer* anim = playerAnimation.get(); anim && anim->is_playing(flip_clip(currentFlip))) anim->Stop();
+    // A pause taken during the flip keeps its own time scale; resuming sets it back.
+    const float scale = engine().time.time_scale;
+    resume(rider_.get());
+    if (scale != kFlipTimeScale) engine().time.set_time_scale(scale);
+}
+
+void StuntTrigger::end_flips(Engine& e) {
+    e.visit_all<StuntTrigger>([](StuntTrigger& t) { t.end_flip(); }, true);
 }
 
 // A flip cut short by the trigger's track being switched off is over: the next entry may flip.
