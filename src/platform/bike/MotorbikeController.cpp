@@ -237,7 +237,7 @@ void MotorbikeController::watch_falls(btRigidBody& b, const glm::vec3& up, const
 void MotorbikeController::remember_safe_place(const glm::vec3& origin, const glm::vec3& heading, const glm::vec3& n,
                                               float dt) {
     constexpr float kEvery = 0.25f;
-    constexpr std::size_t kKept = 12;  // three seconds of riding
+    constexpr std::size_t kKept = 24;  // six seconds of riding
     safe_clock_ += dt;
     glm::vec3 up = body_ ? body_->object().up() : glm::vec3(0, 1, 0);
     if (safe_clock_ < kEvery || glm::dot(up, n) < 0.94f) return;
@@ -281,10 +281,16 @@ void MotorbikeController::AfterFall() {
 void MotorbikeController::ResetBike() {
     RigidBody* rb = body_.get();
     SceneObject& carrier = rb ? rb->object() : object();
-    // A second back at least, so the bike is not put straight back against what threw it.
+    // A second back at least, so the bike is not put straight back against what threw it. Down
+    // again soon after a reset, the place it was given was no good: set down at a standstill on the
+    // lip of a drop, it can only roll off nose first, and the places it takes as it creeps to the
+    // lip are the newest a second old at the next fall, so it was put back there for ever. Each
+    // quick fall goes a second further back than the last reset, as far as the kept places reach.
+    float back = 1.0f;
+    if (since_reset_ < kQuickFall) back = reset_age_ + since_reset_ + 1.0f;
     const SafePlace* place = nullptr;
     for (auto it = safe_.rbegin(); it != safe_.rend() && !place; ++it)
-        if (it->age >= 1.0f) place = &*it;
+        if (it->age >= back) place = &*it;
     if (!place && !safe_.empty()) place = &safe_.front();
     if (!place && has_spawn_) place = &spawn_;
     crashed = false;
@@ -294,7 +300,11 @@ void MotorbikeController::ResetBike() {
     last_velocity_ = glm::vec3(0.0f);
     if (!place) return;
     SafePlace chosen = *place;
-    safe_.assign(1, chosen);  // a second fall before it has ridden on comes back here too
+    // The places since are forgotten (they led to this fall); the chosen one and those before stay
+    // for a quick fall to go back to.
+    if (place != &spawn_) safe_.erase(safe_.begin() + (place - safe_.data()) + 1, safe_.end());
+    reset_age_ = chosen.age;
+    since_reset_ = 0.0f;
     Engine* e = engine_if_running();
     PhysicsWorld* world = e ? e->system<PhysicsWorld>() : nullptr;
     if (world) world->teleport(carrier, chosen.position, euler_to_quat({0.0f, chosen.yaw, 0.0f}), true);
@@ -359,8 +369,10 @@ void MotorbikeController::step(float dt) {
 
     was_grounded_ = was_down;
     // Riding time before the fall: the places age only until the bike goes down.
-    if (!crashed)
+    if (!crashed) {
         for (SafePlace& p : safe_) p.age += dt;
+        since_reset_ += dt;
+    }
     watch_falls(*b, up, n, dt);
     if (crashed) {
         // Down: no drive, grip or stabiliser; the bike falls and slides as it will, then is put back.

@@ -129,6 +129,10 @@ private:
         float age = 0.0f;   // seconds since it was taken
     };
     std::vector<SafePlace> safe_;  // newest last, a few seconds of them
+    // A fall within this much riding time of a reset is a quick one (seconds).
+    static constexpr float kQuickFall = 3.0f;
+    float since_reset_ = kQuickFall;  // riding time since the last reset
+    float reset_age_ = 0.0f;          // the age the place it was put back at had then
     bool has_spawn_ = false;
     SafePlace spawn_;
     float revs_ = 0.0f;  // 0 idle .. 1 the redline, lagging the throttle like a real motor

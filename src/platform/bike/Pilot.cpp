@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/bike/MotorbikeController.h"
+#include "platform/core/Cloner.h"
 #include "platform/core/Log.h"
 #include "platform/motion/WaypointPath.h"
 #include "platform/physics/RigidBody.h"
@@ -48,6 +49,13 @@ constexpr float kSettledAfter = 0.6f;      // seconds on the line
 constexpr float kLongJump = 0.4f;          // seconds in the air after which a landing counts
 constexpr float kSettleBrake = 0.25f;      // of the full brake, at most, while settling
 constexpr float kRightAngle = 1.5707964f;  // radians: an aim further round than this lies behind
+// Getting nowhere while it means to ride (a bike the kit keeps standing up where it cannot get on):
+// it presses the respawn control, as a player would. The stunt scene binds the last-checkpoint
+// respawn to it; elsewhere it is unbound and does nothing.
+constexpr float kStalledFor = 8.0f;        // seconds of game time without headway
+constexpr float kHeadway = 3.0f;           // metres along the route that count as getting on
+constexpr float kMeansToRide = 2.0f;       // m/s: below this target it is waiting, not stuck
+constexpr const char* kRespawnKey = "r";
 constexpr long long kSearchEvery = 30;     // frames between looks for the bike or a new route
 constexpr long long kWatchEvery = 120;     // frames between looks for new vehicles
 
@@ -142,6 +150,8 @@ void Pilot::build_route(WaypointPath& path) {
     for (std::size_t i = 0; i < n; ++i) route_[i].speed = speeds_[i];
     index_ = 0;
     swerve_ = 0.0f;
+    headway_along_ = -kLostRoute;
+    stalled_for_ = 0.0f;
 }
 
 MotorbikeController* Pilot::find_bike() {
@@ -188,6 +198,7 @@ bool Pilot::find_route() {
 }
 
 void Pilot::watch_vehicles() {
+    copies_seen_ = Cloner::copies_made();
     std::erase_if(watched_, [](const Watched& w) { return !w.body; });
     engine_.visit_all<RigidBody>(
         [this](RigidBody& b) {
@@ -349,6 +360,7 @@ void Pilot::drive(MotorbikeController& bike) {
     swerve_ += (swerve - swerve_) * std::min(1.0f, dt * 8.0f);
     want = std::min(want, passing);
     target_kmh_ = want * kKmh;
+    watch_headway(want, dt);
 
     BikeControls c;
     const float err = want - v;
@@ -390,6 +402,24 @@ void Pilot::drive(MotorbikeController& bike) {
     bike_input().push(c);
 }
 
+void Pilot::watch_headway(float want, float dt) {
+    // Further than it has been by a few metres, or thrown far back (a respawn): a fresh start. A
+    // bike that rolls on a little after each reset and goes down at the same place gets nowhere.
+    if (along_ > headway_along_ + kHeadway || along_ < headway_along_ - kLostRoute) {
+        headway_along_ = along_;
+        stalled_for_ = 0.0f;
+        return;
+    }
+    if (want > kMeansToRide) stalled_for_ += dt;
+    if (stalled_for_ < kStalledFor) return;
+    log::info("pilot: no headway for {:.0f} s at {:.0f} m; pressing respawn", kStalledFor, along_);
+    // A tap: down in the next frame, up in the one after.
+    engine_.input.set_key(kRespawnKey, true);
+    engine_.input.set_key(kRespawnKey, false);
+    headway_along_ = along_;
+    stalled_for_ = 0.0f;
+}
+
 void Pilot::on_frame_begin() {
     ++frames_;
     if (!on_) return;
@@ -399,7 +429,10 @@ void Pilot::on_frame_begin() {
         set_down_ = true;
         return release();
     }
-    if (frames_ % kWatchEvery == 0) watch_vehicles();
+    // Vehicles come into a scene with it or as copies; a look through a scene that has made none
+    // since would find nothing new, and walking every object of it, hidden ones too, cost the stunt
+    // scene (thirty levels, five tracks) a tenth of its frame.
+    if (frames_ % kWatchEvery == 0 && Cloner::copies_made() != copies_seen_) watch_vehicles();
     drive(*bike);
 }
 

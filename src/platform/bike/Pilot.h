@@ -76,6 +76,7 @@ private:
     float follow_speed(const glm::vec3& at, const glm::quat& rot, float bike_speed, float clock, float dt);
     float avoid_offset(float& limit);
     void drive(MotorbikeController& bike);
+    void watch_headway(float want, float dt);
     void release();
 
     Engine& engine_;
@@ -89,6 +90,7 @@ private:
     std::vector<Sample> route_;
     std::vector<float> curvature_, speeds_;  // scratch for building the route, kept for its memory
     std::vector<Watched> watched_;
+    long long copies_seen_ = -1;  // the engine's count of object copies at the last look for vehicles
     std::size_t index_ = 0;
     float along_ = 0.0f, offset_ = 0.0f, target_kmh_ = 0.0f, pitch_ = 0.0f;
     float swerve_ = 0.0f;  // the sideways offset it rides at to pass a wreck
@@ -98,6 +100,8 @@ private:
     bool set_down_ = false, settling_ = false;
     float air_time_ = 0.0f;     // seconds off the ground
     float settled_for_ = 0.0f;  // seconds it has been back on the line
+    float headway_along_ = 0.0f;  // the furthest along it has got since its last fresh start
+    float stalled_for_ = 0.0f;    // seconds since, while it meant to ride
 };
 
 }  // namespace tf
