@@ -57,6 +57,7 @@ def script(level, position, heading, offset, limit, ahead=False):
         f'until active "Canvas/Win" == true {limit}',
         "print clock",
         'print "Player":MotorbikeController.crashes',
+        "print log",
         "",
     ])
 
@@ -66,7 +67,7 @@ def ride(trailfire, path):
     text = p.stdout + p.stderr
     clock = re.search(r"clock = ([0-9.]+)", text)
     crashes = re.search(r"crashes = ([0-9]+)", text)
-    respawns = len(re.findall(r"pressing respawn", text))
+    respawns = text.count("pressing respawn")
     return p.returncode == 0, clock.group(1) if clock else "-", crashes.group(1) if crashes else "-", respawns
 
 

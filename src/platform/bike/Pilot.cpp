@@ -55,6 +55,7 @@ constexpr float kRightAngle = 1.5707964f;  // radians: an aim further round than
 constexpr float kStalledFor = 8.0f;        // seconds of game time without headway
 constexpr float kHeadway = 3.0f;           // metres along the route that count as getting on
 constexpr float kMeansToRide = 2.0f;       // m/s: below this target it is waiting, not stuck
+constexpr float kRebase = 0.5f;            // seconds after a press in which the bike is put back
 constexpr const char* kRespawnKey = "r";
 constexpr long long kSearchEvery = 30;     // frames between looks for the bike or a new route
 constexpr long long kWatchEvery = 120;     // frames between looks for new vehicles
@@ -151,7 +152,7 @@ void Pilot::build_route(WaypointPath& path) {
     index_ = 0;
     swerve_ = 0.0f;
     headway_along_ = -kLostRoute;
-    stalled_for_ = 0.0f;
+    stalled_for_ = rebase_for_ = 0.0f;
 }
 
 MotorbikeController* Pilot::find_bike() {
@@ -360,7 +361,9 @@ void Pilot::drive(MotorbikeController& bike) {
     swerve_ += (swerve - swerve_) * std::min(1.0f, dt * 8.0f);
     want = std::min(want, passing);
     target_kmh_ = want * kKmh;
-    watch_headway(want, dt);
+    // Held still by the game (the finish stops the bike for its celebration) is no stall.
+    if (body->kinematic()) stalled_for_ = 0.0f;
+    else watch_headway(want, dt);
 
     BikeControls c;
     const float err = want - v;
@@ -403,9 +406,16 @@ void Pilot::drive(MotorbikeController& bike) {
 }
 
 void Pilot::watch_headway(float want, float dt) {
-    // Further than it has been by a few metres, or thrown far back (a respawn): a fresh start. A
-    // bike that rolls on a little after each reset and goes down at the same place gets nowhere.
-    if (along_ > headway_along_ + kHeadway || along_ < headway_along_ - kLostRoute) {
+    // Just pressed: where the respawn puts the bike is the new start.
+    if (rebase_for_ > 0.0f) {
+        rebase_for_ -= dt;
+        headway_along_ = along_;
+        stalled_for_ = 0.0f;
+        return;
+    }
+    // Further than it has been by a few metres: a fresh start. A bike that the kit keeps putting
+    // back, and that goes down again before it gets past where it went down, gets nowhere.
+    if (along_ > headway_along_ + kHeadway) {
         headway_along_ = along_;
         stalled_for_ = 0.0f;
         return;
@@ -416,7 +426,7 @@ void Pilot::watch_headway(float want, float dt) {
     // A tap: down in the next frame, up in the one after.
     engine_.input.set_key(kRespawnKey, true);
     engine_.input.set_key(kRespawnKey, false);
-    headway_along_ = along_;
+    rebase_for_ = kRebase;
     stalled_for_ = 0.0f;
 }
 

@@ -102,6 +102,7 @@ private:
     float settled_for_ = 0.0f;  // seconds it has been back on the line
     float headway_along_ = 0.0f;  // the furthest along it has got since its last fresh start
     float stalled_for_ = 0.0f;    // seconds since, while it meant to ride
+    float rebase_for_ = 0.0f;     // seconds left after pressing respawn before it counts again
 };
 
 }  // namespace tf
