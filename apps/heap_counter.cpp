@@ -18,11 +18,17 @@ void* __libc_memalign(std::size_t alignment, std::size_t n);
 namespace {
 
 thread_local std::uint64_t t_calls = 0, t_bytes = 0;
+thread_local std::uint64_t t_copy_calls = 0, t_copy_bytes = 0;
+thread_local int t_copy_depth = 0;  // open copy-work scopes
 std::atomic<std::uint64_t> g_calls{0}, g_bytes{0};
 
 inline void count(std::size_t n) {
     ++t_calls;
     t_bytes += n;
+    if (t_copy_depth > 0) {
+        ++t_copy_calls;
+        t_copy_bytes += n;
+    }
     g_calls.fetch_add(1, std::memory_order_relaxed);
     g_bytes.fetch_add(n, std::memory_order_relaxed);
 }
@@ -74,5 +80,11 @@ HeapCount heap_count_this_thread() { return {t_calls, t_bytes}; }
 HeapCount heap_count_all_threads() {
     return {g_calls.load(std::memory_order_relaxed), g_bytes.load(std::memory_order_relaxed)};
 }
+HeapCount heap_count_copy_work_this_thread() { return {t_copy_calls, t_copy_bytes}; }
+
+namespace heap_detail {
+void enter_copy_work() noexcept { ++t_copy_depth; }
+void leave_copy_work() noexcept { --t_copy_depth; }
+}  // namespace heap_detail
 
 }  // namespace tf

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -434,7 +435,15 @@ void PreferenceStore::set(std::string_view key, Value value)
         return;  // unchanged: nothing to write
     else
         it->second = std::move(value);
-    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+    mark_dirty(key);
+}
+
+// A sorted list rather than a set: the keys are short, so marking one (a coin collected, the
+// level's coins written) costs no allocation once the list has grown.
+void PreferenceStore::mark_dirty(std::string_view key)
+{
+    const auto at = std::lower_bound(dirty_.begin(), dirty_.end(), key);
+    if (at == dirty_.end() || *at != key) dirty_.emplace(at, key);
 }
 
 bool PreferenceStore::has_key(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -444,7 +453,7 @@ void PreferenceStore::delete_key(std::string_view key)
     const auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+    mark_dirty(key);
 }
 
 std::vector<std::pair<std::string, PreferenceStore::Value>> PreferenceStore::entries() const
@@ -466,11 +475,12 @@ std::string PreferenceStore::save_problem() const
 void PreferenceStore::write_pending(bool last)
 {
     if (dirty_.empty()) return;
-    const std::string where = "'" + path_.string() + "'";
-    const std::string lost = std::to_string(dirty_.size()) + " unsaved change" + (dirty_.size() == 1 ? "" : "s");
+    // Only the notices need these, and a good save has none.
+    const auto where = [&] { return "'" + path_.string() + "'"; };
+    const auto lost = [&] { return std::to_string(dirty_.size()) + " unsaved change" + (dirty_.size() == 1 ? "" : "s"); };
     if (!read_only_.empty()) {
         // Opening said that nothing would be saved; only the loss itself is news.
-        if (last) tell("Preferences not saved: " + where + " cannot be written (" + read_only_ + "); " + lost + " lost");
+        if (last) tell("Preferences not saved: " + where() + " cannot be written (" + read_only_ + "); " + lost() + " lost");
         return;
     }
     if (!db_) {
@@ -480,16 +490,16 @@ void PreferenceStore::write_pending(bool last)
     std::string why;
     if (write_dirty(why)) {
         dirty_.clear();
-        if (!save_failure_.empty()) tell("Preferences saved to " + where + " again");
+        if (!save_failure_.empty()) tell("Preferences saved to " + where() + " again");
         save_failure_.clear();
         return;
     }
     std::string ignored;
     if (!sqlite3_get_autocommit(db_.get())) exec(db_.get(), "ROLLBACK", ignored);
     if (last)
-        tell("Could not save preferences to " + where + " (" + why + "); " + lost + " lost");
+        tell("Could not save preferences to " + where() + " (" + why + "); " + lost() + " lost");
     else if (save_failure_.empty())
-        tell("Could not save preferences to " + where + " (" + why + "); will try again at the next save");
+        tell("Could not save preferences to " + where() + " (" + why + "); will try again at the next save");
     save_failure_ = why;
 }
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,13 +90,14 @@ private:
     void write_pending(bool last);
     void detach();
     void set(std::string_view key, Value value);
+    void mark_dirty(std::string_view key);
     bool write_dirty(std::string& why);
     void tell(const std::string& message) const;
 
     std::filesystem::path path_;
     Notice notice_;
     std::map<std::string, Value, std::less<>> values_;
-    std::set<std::string, std::less<>> dirty_;  // keys to upsert, or to delete if absent from values_
+    std::vector<std::string> dirty_;            // sorted keys to upsert, or to delete if absent from values_
     std::string read_only_;                     // why the file can only be read; empty when writable
     std::string save_failure_;                  // why the last save failed; empty after a good one
     Db db_;                                     // null for an in-memory store

@@ -1,40 +1,19 @@
 // One frame of a level fight (tests/bench/make_combat_fight.py): both of the rider's guns firing,
 // five enemy cars shooting back, ten barrels and ten crates in the rider's sights. The time is a
 // headless frame's (game logic and physics, no drawing); the counter is the heap allocations per
-// steady frame, with the spent shells (one template copy per shot) and without them.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// steady frame, with the spent shells (one template copy per shot) and without them. A copy
+// allocates by nature (its objects, components and physics body are new): what the copies cost is
+// counted apart ("shell_allocs_per_frame"), so "allocs_per_frame" is everything else.
 #include <benchmark/benchmark.h>
 
 #include "platform/PreferenceStore.h"
 #include "platform/core/Engine.h"
+#include "platform/core/HeapCount.h"
 #include "platform/ui/Image.h"
 #include "shooting/Coin.h"
 #include "shooting/Enemy_controller.h"
 #include "shooting/GunPool.h"
 #include "shooting/Hardals.h"
-
-// The replacements below pair malloc with free themselves; inlined into callers, GCC takes the
-// pair for a new/free mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counts every allocation of the process; the benchmark reads the count around each frame.
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tf {
 namespace {
@@ -81,15 +60,21 @@ struct Fight {
 };
 
 void BM_CombatFrame(benchmark::State& state) {
+    if (!heap_counting()) state.SkipWithError("built without the counting allocator");
     Fight fight(state.range(0) != 0);
-    long long allocations = 0;
+    std::uint64_t allocations = 0, copy_work = 0;
     for (auto _ : state) {
         fight.keep_targets();
-        long long before = g_allocations.load(std::memory_order_relaxed);
+        const HeapCount all = heap_count_this_thread();
+        const HeapCount copies = heap_count_copy_work_this_thread();
         fight.engine.run_frame(1.0f / 60.0f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        const std::uint64_t shells = (heap_count_copy_work_this_thread() - copies).calls;
+        copy_work += shells;
+        allocations += (heap_count_this_thread() - all).calls - shells;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["shell_allocs_per_frame"] = static_cast<double>(copy_work) / frames;
 }
 BENCHMARK(BM_CombatFrame)->ArgName("shells")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

@@ -370,5 +370,30 @@ TEST_F(LooksTest, ParticlesRepeatWithTheSeedAndRespectTheCap) {
     EXPECT_EQ(p->rate, 20.0f);
 }
 
+// Sized as the scene loads, an effect holds all it shows without growing its list, so a pooled
+// impact or a wreck's fire first played in the middle of a ride allocates nothing.
+TEST_F(LooksTest, ParticleListsSizedAheadHoldEveryPreset) {
+    for (const char* preset : {"explosion", "fire", "smoke", "rain", "snow", "confetti", "fireworks", "sparks",
+                               "muzzle_flash", "dust"}) {
+        SceneObject* o = engine.create_object(preset);
+        o->set_active(false);
+        auto* p = o->add_component<ParticleEmitter>();
+        p->preset = preset;
+        p->reserve_particles();
+        const std::size_t room = p->particles().capacity();
+        o->set_active(true);
+        for (int i = 0; i < 240; ++i) {
+            if (i == 120) {  // hidden and shown again, as a pooled effect
+                o->set_active(false);
+                o->set_active(true);
+            }
+            engine.run_frame(1.0f / 60);
+        }
+        EXPECT_EQ(p->particles().capacity(), room) << preset;
+        EXPECT_LE(room, 500u) << preset;
+        engine.destroy(o);
+    }
+}
+
 }  // namespace
 }  // namespace tf

@@ -1,4 +1,5 @@
 // Physics world: trigger and contact calls, ray casts, layers, fast triggers, shapes, sync rules.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -493,6 +494,30 @@ TEST_F(PhysicsTest, ForcesOnABodyNotYetInTheWorldActInItsFirstStep) {
     EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-3f);
     steps(1);  // and then, as any plain force, no more
     EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f);
+}
+
+// A copy (a spent shell) is built by the call that makes it, yet the next step takes it from where
+// it is then: moved on by code in the same frame, it is not swept through what lies between.
+TEST_F(PhysicsTest, CopiesAreBuiltAsTheyAreMadeAndNotSweptFromThere) {
+    physics().set_gravity({0, 0, 0});
+    SceneObject* gate = box("Gate", {0, 0, 10}, {4, 4, 0.1f}, true);
+    auto* gate_probe = gate->add_component<PhysicsProbe>();
+    SceneObject* shell = box("Shell", {30, 0, 0}, {0.1f, 0.1f, 0.2f});
+    shell->add_component<RigidBody>();
+    SceneObject* sensor = engine.create_object("Sensor", shell);
+    auto* s = sensor->add_component<SphereCollider>();
+    s->radius = 0.1f;
+    s->isTrigger = true;
+    steps(1);
+    const int before = physics().bt_world().getNumCollisionObjects();
+    SceneObject* copy = engine.instantiate(*shell, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(physics().bt_world().getNumCollisionObjects(), before + 2);  // its body and its sensor
+    copy->set_position({0, 0, 20});
+    steps(2);
+    EXPECT_EQ(gate_probe->journal, "");
+    copy->set_position({0, 0, 0});
+    steps(2);
+    EXPECT_EQ(gate_probe->journal, "enter:Sensor leave:Sensor");
 }
 
 TEST_F(PhysicsTest, NoStepsAtTimeScaleZero) {

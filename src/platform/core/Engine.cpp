@@ -5,6 +5,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Cloner.h"
+#include "platform/core/HeapCount.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneLoader.h"
@@ -186,20 +187,28 @@ SceneObject* Engine::create_object(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent) {
+    CopyWorkScope booked;
     auto copy = Cloner::clone(original);
     copy->persistent_ = false;
-    return attach(std::move(copy), parent);
+    return copy_made(*attach(std::move(copy), parent));
 }
 
 SceneObject* Engine::instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                                  SceneObject* parent) {
     // Placed before it joins the world, so its creation hooks already see the final pose.
+    CopyWorkScope booked;
     auto copy = Cloner::clone(original);
     copy->persistent_ = false;
     copy->parent_ = parent;
     copy->set_position(position);
     copy->set_rotation(rotation);
-    return attach(std::move(copy), parent);
+    return copy_made(*attach(std::move(copy), parent));
+}
+
+SceneObject* Engine::copy_made(SceneObject& copy) {
+    if (copy.in_world_)
+        for (EngineSystem* s : systems_) s->on_copy_made(copy);
+    return &copy;
 }
 
 void Engine::destroy(SceneObject* o, float delay) {
@@ -221,12 +230,16 @@ void Engine::keep_alive(SceneObject* o) {
 
 void Engine::destroy_now(SceneObject& o) {
     if (o.destroy_pending_) return;
+    // The subtree in a kept buffer (taken, so a nested call gets a fresh one): a spent shell's
+    // destruction allocates nothing.
     std::vector<SceneObject*> tree;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& n) {
+    tree.swap(destroy_tree_);
+    tree.clear();
+    auto walk = [&tree](auto& self, SceneObject& n) -> void {
         tree.push_back(&n);
-        for (auto& c : n.children_) walk(*c);
+        for (auto& c : n.children_) self(self, *c);
     };
-    walk(o);
+    walk(walk, o);
     for (SceneObject* n : tree) n->destroy_pending_ = true;
     // Deactivation for the whole subtree first, then destruction.
     if (o.active_in_scene_) {
@@ -259,6 +272,8 @@ void Engine::destroy_now(SceneObject& o) {
         parents_to_sweep_.push_back(o.parent_);
     }
     update_list_dirty_ = true;
+    tree.clear();
+    if (tree.capacity() > destroy_tree_.capacity()) tree.swap(destroy_tree_);
 }
 
 void Engine::unlink_destroyed() {

@@ -31,6 +31,9 @@ public:
     virtual void on_draw() {}
     virtual void on_frame_end() {}
     virtual void on_scene_loaded() {}
+    // A template copy has just joined the scene (active or not): systems build what it needs now,
+    // so the copy's cost falls in the call that made it.
+    virtual void on_copy_made(SceneObject& /*copy*/) {}
 };
 
 // Engine modules (physics, looks, audio, UI...) register a factory once per process; every engine
@@ -174,6 +177,7 @@ private:
     void activate_component(Component& c);
     void deactivate_component(Component& c);
     void destroy_now(SceneObject& o);
+    SceneObject* copy_made(SceneObject& copy);
     void unlink_destroyed();
     void destroy_component_now(Component& c);
     void end_of_frame();
@@ -201,6 +205,7 @@ private:
     std::vector<Ref<Component>> destroying_components_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> modules_;
+    std::vector<SceneObject*> destroy_tree_;  // destroy_now's buffer, kept for its capacity
     std::vector<std::unique_ptr<SceneObject>> graveyard_;  // unlinked this frame, freed after the sweep
     std::vector<SceneObject*> parents_to_sweep_;            // have destroyed children still listed
     bool roots_need_sweep_ = false;                         // destroyed roots are still listed

@@ -19,4 +19,25 @@ bool heap_counting();
 HeapCount heap_count_this_thread();
 HeapCount heap_count_all_threads();
 
+// Making an object copy (a spent shell, an effect) allocates by nature: its objects, components
+// and physics body are new. While one of these scopes is open on a thread, that thread's
+// allocations are also booked as copy work, so a benchmark can report the rest apart.
+class CopyWorkScope {
+public:
+    CopyWorkScope() noexcept;
+    ~CopyWorkScope();
+    CopyWorkScope(const CopyWorkScope&) = delete;
+    CopyWorkScope& operator=(const CopyWorkScope&) = delete;
+};
+// The calling thread's allocations made inside copy-work scopes (included in the counts above).
+HeapCount heap_count_copy_work_this_thread();
+
+namespace heap_detail {
+void enter_copy_work() noexcept;
+void leave_copy_work() noexcept;
+}  // namespace heap_detail
+
+inline CopyWorkScope::CopyWorkScope() noexcept { heap_detail::enter_copy_work(); }
+inline CopyWorkScope::~CopyWorkScope() { heap_detail::leave_copy_work(); }
+
 }  // namespace tf

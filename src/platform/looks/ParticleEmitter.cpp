@@ -11,12 +11,15 @@
 
 namespace tf {
 
-void ParticleEmitter::apply_preset(const std::string& name) {
-    struct P {
-        float rate; int burst; float life, life_spread, speed, spread; glm::vec3 box; float size, end_size;
-        glm::vec4 colour, end_colour; float gravity, duration; bool looping;
-    };
-    static const std::vector<std::pair<std::string, P>> presets = {
+namespace {
+
+struct Preset {
+    float rate; int burst; float life, life_spread, speed, spread; glm::vec3 box; float size, end_size;
+    glm::vec4 colour, end_colour; float gravity, duration; bool looping;
+};
+
+const Preset* find_preset(const std::string& name) {
+    static const std::vector<std::pair<std::string, Preset>> presets = {
         // Sizes are for a phone held at arm's length: an effect a few pixels wide does not read.
         // A fireball that swells, rises and burns down from yellow to a dark red as it fades.
         {"explosion", {0, 80, 0.9f, 0.3f, 4.5f, 180, {0.3f, 0.3f, 0.3f}, 1.1f, 3.2f, {1, 0.88f, 0.4f, 1}, {0.45f, 0.1f, 0.03f, 0}, -1.5f, 0.1f, false}},
@@ -33,13 +36,20 @@ void ParticleEmitter::apply_preset(const std::string& name) {
         {"dust", {12, 0, 1.2f, 0.4f, 1.2f, 40, {0.5f, 0.05f, 0.2f}, 0.6f, 2.2f, {0.78f, 0.68f, 0.52f, 0.35f}, {0.85f, 0.78f, 0.66f, 0}, -0.2f, 0, true}},
     };
     auto it = std::find_if(presets.begin(), presets.end(), [&](const auto& p) { return p.first == name; });
-    if (it == presets.end()) {
+    return it == presets.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void ParticleEmitter::apply_preset(const std::string& name) {
+    const Preset* found = find_preset(name);
+    if (!found) {
         log::warn("{}: unknown particle preset '{}' (explosion, fire, smoke, rain, snow, confetti, fireworks, sparks, "
                   "muzzle_flash, dust)",
                   object().path(), name);
         return;
     }
-    const P& p = it->second;
+    const Preset& p = *found;
     rate = p.rate;
     burst = p.burst;
     lifetime = p.life;
@@ -61,6 +71,27 @@ void ParticleEmitter::apply_preset(const std::string& name) {
     if (name == "fireworks" && palette.empty())
         palette = {{1, 0.3f, 0.3f, 1}, {0.4f, 0.8f, 1, 1}, {1, 0.9f, 0.3f, 1}, {0.6f, 1, 0.5f, 1}};
     applied_preset_ = name;
+}
+
+void ParticleEmitter::reserve_particles() {
+    float r = rate, life = lifetime + lifetime_spread, every = duration;
+    int b = burst;
+    bool loops = looping;
+    if (!preset.empty() && applied_preset_ != preset)
+        if (const Preset* p = find_preset(preset)) {
+            r = p->rate;
+            b = p->burst;
+            life = p->life + p->life_spread;
+            every = p->duration;
+            loops = p->looping;
+        }
+    // The most that can be alive at once: a life's worth of steady emission (and a few frames'
+    // more, emitted before the oldest have aged out), and the bursts that land within one life.
+    const float lives = std::max(life, 0.05f);
+    float most = r * (lives + 0.05f) + 2.0f;
+    if (b > 0) most += static_cast<float>(b) * (loops && every > 0.0f ? std::ceil(lives / every) + 1.0f : 1.0f);
+    const float cap = static_cast<float>(std::max(0, max_particles));
+    particles_.reserve(static_cast<std::size_t>(std::min(most, cap)));
 }
 
 void ParticleEmitter::Play() {
@@ -103,6 +134,7 @@ void ParticleEmitter::spawn_one() {
 
 void ParticleEmitter::on_activate() {
     if (!preset.empty() && applied_preset_ != preset) apply_preset(preset);
+    if (particles_.capacity() == 0) reserve_particles();  // a copy, or one made by code
     if (play_on_activate) Play();
 }
 

@@ -50,6 +50,9 @@ public:
     void Clear();  // removes every particle
     void Emit(int count);
     void apply_preset(const std::string& name);  // unknown names are refused with a log line
+    // Makes room for as many particles as the effect can have alive at once, so that playing it
+    // (a pooled impact, a wreck's fire) allocates nothing. The scene's emitters do this as it loads.
+    void reserve_particles();
 
     bool playing() const { return playing_; }
     bool alive() const { return playing_ || !particles_.empty(); }

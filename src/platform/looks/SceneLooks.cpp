@@ -152,6 +152,14 @@ std::shared_ptr<Material> material_of(ScenarioContext& ctx, const std::string& r
     return e.assets().get<Material>("material", v.text());
 }
 
+}  // namespace
+
+void SceneLooks::on_scene_loaded() {
+    for (ParticleEmitter* p : engine_.find_all<ParticleEmitter>(true)) p->reserve_particles();
+}
+
+namespace {
+
 [[maybe_unused]] const bool scene_looks_registered = [] {
     register_engine_module("looks", [](Engine& e) {
         auto s = std::make_unique<SceneLooks>(e);

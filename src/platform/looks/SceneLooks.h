@@ -35,6 +35,9 @@ public:
     glm::vec4 ambient{0.35f, 0.38f, 0.42f, 1.0f};
 
     void reset();  // defaults: no fog, the default gradient sky
+    // Sizes every particle effect of the new scene, switched off ones too, for the most it can
+    // show at once: effects first played during the ride then allocate nothing.
+    void on_scene_loaded() override;
     static std::shared_ptr<Material> default_sky();
 
     Engine& engine() const { return engine_; }

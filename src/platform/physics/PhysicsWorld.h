@@ -78,6 +78,7 @@ public:
     // ---- stepping ----
     void on_fixed_step(float step) override;
     void on_scene_loaded() override;
+    void on_copy_made(SceneObject& copy) override;
     std::uint64_t steps() const { return steps_; }
     // Per-step work of rigs (vehicle suspension, stabilisers): runs at every fixed step after the
     // bodies have been brought up to date and before the library steps, so forces it adds act now.
