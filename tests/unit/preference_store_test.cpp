@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <limits>
 #include <map>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,6 +55,23 @@ void make_store(const fs::path& p)
     for (int i = 0; i < 300; ++i) store->set_string("key" + std::to_string(i), std::string(100, 'v'));
 }
 
+// "prefs.db.corrupt-YYYYMMDD-HHMMSS", optionally followed by "-N".
+bool is_aside_name(const std::string& name)
+{
+    const std::string prefix = "prefs.db.corrupt-";
+    if (name.rfind(prefix, 0) != 0) return false;
+    std::size_t i = prefix.size();
+    const auto digits = [&](std::size_t min, std::size_t max) {
+        std::size_t n = 0;
+        while (i < name.size() && n < max && std::isdigit(static_cast<unsigned char>(name[i]))) ++i, ++n;
+        return n >= min;
+    };
+    if (!digits(8, 8) || i >= name.size() || name[i++] != '-' || !digits(6, 6)) return false;
+    if (i == name.size()) return true;
+    if (name[i++] != '-' || !digits(1, 20)) return false;
+    return i == name.size();
+}
+
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,10 +90,9 @@ protected:
 
     std::vector<fs::path> aside_files() const
     {
-        const std::regex name(R"(prefs\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
         std::vector<fs::path> found;
         for (const auto& e : fs::directory_iterator(path_.parent_path()))
-            if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
+            if (is_aside_name(e.path().filename().string())) found.push_back(e.path());
         return found;
     }
 

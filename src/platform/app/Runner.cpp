@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <charconv>
 #include <map>
-#include <regex>
 
 #include <CLI/CLI.hpp>
 
@@ -32,10 +32,19 @@ void add_window_options(CLI::App& cli) {
     cli.add_option_function<std::string>(
            "--window",
            [&w](const std::string& s) {
-               std::smatch m;
-               static const std::regex re("([0-9]{2,5})x([0-9]{2,5})");
-               if (!std::regex_match(s, m, re)) throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 1280x720");
-               w.size = {std::stoi(m[1]), std::stoi(m[2])};
+               // Two to five digits each side of an 'x', nothing else.
+               const auto dimension = [&s](std::size_t from, std::size_t to, int& out) {
+                   const std::size_t n = to - from;
+                   if (n < 2 || n > 5) return false;
+                   const auto r = std::from_chars(s.data() + from, s.data() + to, out);
+                   return r.ec == std::errc() && r.ptr == s.data() + to;
+               };
+               const std::size_t x = s.find('x');
+               int width = 0, height = 0;
+               if (x == std::string::npos || !dimension(0, x, width) || !dimension(x + 1, s.size(), height) ||
+                   s[0] == '+' || s[0] == '-' || s[x + 1] == '+' || s[x + 1] == '-')
+                   throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 1280x720");
+               w.size = {width, height};
            },
            "Window size, WIDTHxHEIGHT (default 1280x720)");
     cli.add_flag("--fullscreen", w.fullscreen, "Start in full screen (F11 toggles)");

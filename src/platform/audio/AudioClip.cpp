@@ -61,7 +61,7 @@ void normalise(std::vector<float>& v, float peak) {
 }
 
 // Engine hum: harmonics of `hz` with whole cycles in `length`, so the loop point is seamless.
-std::vector<float> engine(float hz, float length, float roughness, std::uint32_t seed) {
+std::vector<float> engine_note(float hz, float length, float roughness, std::uint32_t seed) {
     std::vector<float> v(frames(length));
     float f = std::round(hz * length) / length;
     float pulse = std::round(8.0f * length) / length;
@@ -180,8 +180,8 @@ const std::vector<Recipe>& recipes() {
              }
              return v;
          }},
-        {"engine_high", {"high", "rev", "accel"}, true, [](std::uint32_t seed) { return engine(120.0f, 1.0f, 0.5f, seed); }},
-        {"engine_idle", {"idle", "motor", "engine"}, true, [](std::uint32_t seed) { return engine(38.0f, 1.0f, 0.3f, seed); }},
+        {"engine_high", {"high", "rev", "accel"}, true, [](std::uint32_t seed) { return engine_note(120.0f, 1.0f, 0.5f, seed); }},
+        {"engine_idle", {"idle", "motor", "engine"}, true, [](std::uint32_t seed) { return engine_note(38.0f, 1.0f, 0.3f, seed); }},
         {"checkpoint", {"checkpoint", "check", "gate"}, false,
          [](std::uint32_t) {
              std::vector<float> v(frames(0.6f));
