@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include <epoxy/gl.h>
@@ -130,6 +131,40 @@ void main() {
 }
 )";
 
+// The gradient sky seen through a perspective camera: a dome around the camera whose vertices
+// carry the sky's colour for their direction, pushed to the far plane. Worked out per pixel the
+// gradient (a normalise, a square root, two blends) was a quarter of a 720p frame on a software
+// rasteriser; per vertex a pixel only stores what it is given. The rings crowd towards the horizon,
+// where the colour changes fastest, so the blend between them follows the curve.
+const char* kSkyDomeVs = R"(#version 330 core
+layout(location = 0) in vec3 a_dir;
+uniform mat4 u_view_proj;  // without the camera's position
+uniform vec4 u_top;
+uniform vec4 u_horizon;
+uniform vec4 u_bottom;
+uniform float u_fog;
+uniform vec3 u_fog_colour;
+out vec3 v_colour;
+void main() {
+    float y = a_dir.y;
+    vec3 c = mix(u_horizon.rgb, y >= 0.0 ? u_top.rgb : u_bottom.rgb, sqrt(abs(y)));
+    float h = 1.0 - abs(y);
+    h *= h; h *= h; h *= h;
+    v_colour = mix(c, u_fog_colour, h * u_fog);
+    gl_Position = (u_view_proj * vec4(a_dir, 1.0)).xyww;
+}
+)";
+
+const char* kSkyDomeFs = R"(#version 330 core
+in vec3 v_colour;
+out vec4 o_colour;
+void main() { o_colour = vec4(v_colour, 1.0); }
+)";
+
+// Rings from straight down to straight up, spaced evenly in the square root of the height (the
+// gradient's own measure), each of kDomeSegments vertices around.
+constexpr int kDomeRingsEachWay = 12, kDomeSegments = 16;
+
 const char* kParticleVs = R"(#version 330 core
 layout(location = 0) in vec3 a_centre;
 layout(location = 1) in vec2 a_corner;
@@ -185,6 +220,8 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
     if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+    if (dome_vao_) glDeleteVertexArrays(1, &dome_vao_);
+    if (dome_vbo_[0]) glDeleteBuffers(2, dome_vbo_);
     if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
     if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
     if (instance_vbo_[0]) glDeleteBuffers(2, instance_vbo_);
@@ -193,7 +230,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(std::string* error) {
     std::string why;
-    bool ok = particle_.build(kParticleVs, kParticleFs, &why);
+    bool ok = particle_.build(kParticleVs, kParticleFs, &why) && sky_dome_.build(kSkyDomeVs, kSkyDomeFs, &why);
     for (int t = 0; t < 2 && ok; ++t)
         ok = build_variant(lit_[t], kLitVs, kLitFs, t == 1, &why) && build_variant(sky_[t], kSkyVs, kSkyFs, t == 1, &why);
     if (!ok) {
@@ -202,6 +239,7 @@ bool SceneRenderer::init(std::string* error) {
     }
     cache_ = std::make_unique<GpuCache>();
     glGenVertexArrays(1, &sky_vao_);
+    build_dome();
     glGenVertexArrays(1, &particle_vao_);
     glGenBuffers(1, &particle_vbo_);
     glGenBuffers(2, instance_vbo_);
@@ -380,7 +418,7 @@ void SceneRenderer::draw_camera(Engine& e, glm::ivec2 size, const Camera& camera
     glActiveTexture(GL_TEXTURE0);
     for (std::size_t b = 0; b < opaque_batches; ++b) draw_batch(batches_[b]);
     if (cam->clear_to_sky) {
-        draw_sky(e, glm::inverse(proj * gl_view_matrix(glm::vec3(0.0f), rot)));
+        draw_sky(e, proj * gl_view_matrix(glm::vec3(0.0f), rot), cam->orthographic);
         current_lit_ = nullptr;
         glEnable(GL_CULL_FACE);
     }
@@ -403,13 +441,48 @@ void SceneRenderer::draw_camera(Engine& e, glm::ivec2 size, const Camera& camera
     glViewport(0, 0, size.x, size.y);
 }
 
-void SceneRenderer::draw_sky(Engine& e, const glm::mat4& inv_view_proj) {
+void SceneRenderer::build_dome() {
+    std::vector<float> dirs;
+    std::vector<std::uint32_t> idx;
+    const int rings = 2 * kDomeRingsEachWay + 1;
+    for (int r = 0; r < rings; ++r) {
+        const float s = static_cast<float>(r - kDomeRingsEachWay) / kDomeRingsEachWay;
+        const float y = s * std::abs(s), across = std::sqrt(std::max(0.0f, 1.0f - y * y));
+        for (int j = 0; j < kDomeSegments; ++j) {
+            const float a = 6.2831853f * static_cast<float>(j) / kDomeSegments;
+            dirs.insert(dirs.end(), {across * std::cos(a), y, across * std::sin(a)});
+        }
+    }
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int j = 0; j < kDomeSegments; ++j) {
+            const auto a = static_cast<std::uint32_t>(r * kDomeSegments + j);
+            const auto b = static_cast<std::uint32_t>(r * kDomeSegments + (j + 1) % kDomeSegments);
+            idx.insert(idx.end(), {a, b, b + kDomeSegments, a, b + kDomeSegments, a + kDomeSegments});
+        }
+    dome_index_count_ = static_cast<int>(idx.size());
+    glGenVertexArrays(1, &dome_vao_);
+    glGenBuffers(2, dome_vbo_);
+    glBindVertexArray(dome_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dome_vbo_[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dome_vbo_[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::draw_sky(Engine& e, const glm::mat4& view_proj, bool orthographic) {
     SceneLooks& looks = scene_looks(e);
     std::shared_ptr<Material> sky = looks.sky ? looks.sky : SceneLooks::default_sky();
     const bool textured = sky->main_texture() != nullptr;
-    ShaderProgram& p = sky_[textured ? 1 : 0];
+    // An orthographic camera's rays are all one direction, which a dome around it cannot show.
+    const bool dome = !textured && !orthographic;
+    ShaderProgram& p = dome ? sky_dome_ : sky_[textured ? 1 : 0];
     p.use();
-    p.set("u_inv_view_proj", inv_view_proj);
+    if (dome) p.set("u_view_proj", view_proj);
+    else p.set("u_inv_view_proj", glm::inverse(view_proj));
     const glm::vec4 horizon = sky->colour_property("horizon", glm::vec4(0.80f, 0.88f, 0.96f, 1.0f));
     p.set("u_top", sky->colour_property("top", glm::vec4(0.25f, 0.45f, 0.80f, 1.0f)));
     p.set("u_horizon", horizon);
@@ -426,8 +499,13 @@ void SceneRenderer::draw_sky(Engine& e, const glm::mat4& inv_view_proj) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(sky_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (dome) {
+        glBindVertexArray(dome_vao_);
+        glDrawElements(GL_TRIANGLES, dome_index_count_, GL_UNSIGNED_INT, nullptr);
+    } else {
+        glBindVertexArray(sky_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glDepthMask(GL_TRUE);
     ++counts_.draw_calls;
 }

@@ -60,16 +60,21 @@ private:
     };
     void draw_scene(Engine& e, glm::ivec2 size);
     void draw_camera(Engine& e, glm::ivec2 size, const Camera& cam);
-    void draw_sky(Engine& e, const glm::mat4& inv_view_proj);
+    void build_dome();
+    // `view_proj` leaves out the camera's position: the sky is infinitely far.
+    void draw_sky(Engine& e, const glm::mat4& view_proj, bool orthographic);
     void draw_batch(const Batch& b);
     void draw_particles(Engine& e, const Camera& cam, const glm::mat4& view_proj, const glm::vec3& cam_right,
                         const glm::vec3& cam_up);
 
     std::unique_ptr<GpuCache> cache_;
     ShaderProgram lit_[2], sky_[2];  // [1]: the textured variant
+    ShaderProgram sky_dome_;         // the gradient sky through a perspective camera
     ShaderProgram particle_;
     ShaderProgram* current_lit_ = nullptr;
     unsigned sky_vao_ = 0;
+    unsigned dome_vao_ = 0, dome_vbo_[2] = {0, 0};  // directions, indices
+    int dome_index_count_ = 0;
     unsigned particle_vao_ = 0, particle_vbo_ = 0;
     std::vector<MeshRenderer*> renderers_;  // kept for its capacity, like the lists below
     std::vector<Camera*> overlays_;
