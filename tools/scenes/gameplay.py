@@ -6,7 +6,7 @@ import random
 from . import templates as TPL
 from . import terrain as T
 from .common import action, box_mesh, gc_cmd, instance, mesh, model, obj, r2, ref
-from .shooting_levels import LEVELS
+from .shooting_levels import LEVELS, PARK_GAP
 from .templates import MAP_LAYER, MARKER_LAYER
 from .ui import below_banner, canvas, full, image, label, rect, text
 from .widgets import button, panel
@@ -73,7 +73,6 @@ def _bounds():
 
 DETECTOR = ref("Player/EnemyDetector", "Enemy_detecter")
 SPEEDS = {"car": 14.0, "bike": 16.0}
-PARK_GAP = 7.0  # metres between the vehicles parked at the ends of their paths
 
 
 def _vehicle_name(i, kind):
@@ -83,7 +82,7 @@ def _vehicle_name(i, kind):
 def _parking(spec, i):
     """Where vehicle i's path ends: short of the first finish line, one behind the other, so that no
     vehicle gets away past the line, where the rider could only reach it by ending the level."""
-    return spec["markers"]["finish"] - PARK_GAP * (2 + i % 5)
+    return spec["park"] - PARK_GAP * (2 + i % 5)
 
 
 def _enemies(root, spec):
@@ -91,12 +90,12 @@ def _enemies(root, spec):
     bend, seed = spec["bend"], spec["seed"]
     groups = {1: [], 2: []}
     spawns, paths, pools, cars = [obj("Player")], [], [], []
-    for i, (kind, z, lane, group, flags) in enumerate(spec["enemies"]):
+    for i, (kind, z, lane, group, flags, *end) in enumerate(spec["enemies"]):
         name = _vehicle_name(i, kind)
         pose = {"position": T.on_road(z, lane, bend, seed, rise=spec["rise"]), "rotation": [0, T.heading(z, bend, seed), 0]}
         spawns.append(obj(name, **pose))
         pose = dict(pose)
-        end = _parking(spec, i)
+        end = end[0] if end else _parking(spec, i)
         stops = [z + PATH_STEP * k for k in range(int((end - z) // PATH_STEP) + 1)]
         stops += [end] if end - stops[-1] > 1.0 else []
         paths.append(obj(name, [{"type": "WaypointPath", "points": [T.on_road(s, lane, bend, seed, rise=spec["rise"]) for s in stops]}]))

@@ -26,7 +26,16 @@ constexpr float kLostRoute = 40.0f;    // metres off the route after which it lo
 // Riding in between keeps the target in reach and the rider out of its, which on the later levels,
 // where three hits are a death, is the difference between winning and going down.
 constexpr float kFollowGap = 37.0f;
-constexpr float kNearestGap = 10.0f;   // where a bend or a hill makes it close in, no nearer than this
+constexpr float kOutOfReach = 32.0f;   // nearest it rides to a vehicle while that one can be waited for
+constexpr float kLongestGap = 41.0f;   // furthest, still inside the detector
+constexpr float kNearestGap = 10.0f;   // where a bend or a hill hides a standing vehicle, no nearer than this
+constexpr float kStanding = 0.5f;      // m/s: a vehicle slower than this has stopped
+// Seconds a vehicle must have stood before it counts as parked and is closed in on. The vehicles
+// stand through a level's opening with their guns already live, and closing in on one then only
+// gets the rider shot before the ride has begun.
+constexpr float kParked = 18.0f;
+constexpr float kCreepAfter = 4.0f;  // seconds held behind a parked vehicle before edging nearer
+constexpr float kCreepRate = 1.0f;   // m/s it edges nearer by
 constexpr float kSightWide = 7.5f;     // half the detector's width, less a margin, plus half a car
 // The guns fire level from 1.05 m above the road; a vehicle's hit volume reaches from 0.15 to 3.45 m
 // above its own: it can stand at most this much higher or lower than the bike (with a margin).
@@ -227,19 +236,29 @@ const Pilot::Sample& Pilot::sample_at(float along) const {
     return route_[static_cast<std::size_t>(std::lround(i))];
 }
 
-// The longest following distance, up to kFollowGap, at which a vehicle `lateral` metres off the
-// line would be in front of the guns as the bike points now: on a bend the road ahead swings out of
-// the detector's width, on a hill above or below the level shots, and riding behind a target it
-// cannot hit wins nothing.
-float Pilot::sighted_gap(const glm::vec3& at, const glm::quat& rot, float lateral) const {
-    const glm::quat to_bike = glm::inverse(rot);
-    const float road = sample_at(along_).position.y;
-    for (float gap = kFollowGap; gap > kNearestGap; gap -= 1.0f) {
-        const Sample& s = sample_at(along_ + gap);
-        const glm::vec3 local = to_bike * (s.position + s.right * lateral - at);
-        const float rise = s.position.y - road;
-        if (std::abs(local.x) < kSightWide && local.z > 0.0f && rise < kSightAbove && rise > -kSightBelow) return gap;
+// Whether a vehicle `gap` metres ahead and `lateral` metres off the line would be in front of the guns
+// as the bike points now: on a bend the road ahead swings out of the detector's width, on a hill
+// above or below the level shots.
+bool Pilot::sighted(const glm::vec3& at, const glm::quat& rot, float lateral, float gap) const {
+    const Sample& s = sample_at(along_ + gap);
+    const glm::vec3 local = glm::inverse(rot) * (s.position + s.right * lateral - at);
+    const float rise = s.position.y - sample_at(along_).position.y;
+    return std::abs(local.x) < kSightWide && local.z > 0.0f && rise < kSightAbove && rise > -kSightBelow;
+}
+
+// The following distance at which the vehicle would be in the sights, as near kFollowGap as can be
+// and out of its own gun's reach. Riding behind a target it cannot hit wins nothing, but closing in
+// on a moving one that a bend hides only brings the rider into its reach, and on the later levels
+// three or four hits are a death: behind a moving vehicle it waits for the road to straighten. Only
+// a vehicle parked where no safe distance sees it is closed in on, no nearer than kNearestGap.
+float Pilot::sighted_gap(const glm::vec3& at, const glm::quat& rot, float lateral, bool parked) const {
+    for (float d = 0.0f; d <= kLongestGap - kOutOfReach; d += 1.0f) {
+        if (kFollowGap - d >= kOutOfReach && sighted(at, rot, lateral, kFollowGap - d)) return kFollowGap - d;
+        if (kFollowGap + d <= kLongestGap && sighted(at, rot, lateral, kFollowGap + d)) return kFollowGap + d;
     }
+    if (!parked) return kFollowGap;
+    for (float gap = kOutOfReach - 1.0f; gap > kNearestGap; gap -= 1.0f)
+        if (sighted(at, rot, lateral, gap)) return gap;
     return kNearestGap;
 }
 
@@ -258,6 +277,7 @@ float Pilot::follow_speed(const glm::vec3& at, const glm::quat& rot, float bike_
         float lateral = 0.0f;
         const float along = along_at(o->position(), w.index, &lateral);
         if (!first && clock > w.seen_at) w.speed += (std::max(0.0f, (along - w.along) / (clock - w.seen_at)) - w.speed) * 0.2f;
+        w.stood = w.speed < kStanding ? w.stood + dt : 0.0f;
         w.along = along;
         w.seen_at = clock;
         if (o->tag != "enemy" || w.given_up || std::abs(lateral) > kWatchWide) continue;
@@ -272,7 +292,13 @@ float Pilot::follow_speed(const glm::vec3& at, const glm::quat& rot, float bike_
             log::info("pilot: gave up waiting behind '{}'", o->path());
             continue;
         }
-        limit = std::max(0.0f, w.speed + close_in(gap, sighted_gap(at, rot, lateral)));
+        // Held behind a parked vehicle that does not fall (the shots pass it: something in the way,
+        // or its edge only in the sights), it edges nearer, as a player would.
+        const bool parked = w.stood > kParked;
+        w.held = parked && gap < kLongestGap + 3.0f ? w.held + dt : 0.0f;
+        const float creep = std::max(0.0f, w.held - kCreepAfter) * kCreepRate;
+        const float follow = std::max(kNearestGap, sighted_gap(at, rot, lateral, parked) - creep);
+        limit = std::max(0.0f, w.speed + close_in(gap, follow));
     }
     return limit;
 }

@@ -61,6 +61,8 @@ private:
         float along = 0.0f;
         float seen_at = -1.0f;  // clock of `along`
         float speed = 0.0f;     // m/s along the route
+        float stood = 0.0f;     // seconds it has stood
+        float held = 0.0f;      // seconds the bike has been held behind it while it was parked
         float waited = 0.0f;    // seconds the bike has stood behind it while it stood too
         bool given_up = false;  // it never came into reach: ridden past like any other obstacle
     };
@@ -72,7 +74,8 @@ private:
     std::size_t nearest(const glm::vec3& p, std::size_t from, bool everywhere) const;
     float along_at(const glm::vec3& p, std::size_t i, float* lateral) const;
     const Sample& sample_at(float along) const;
-    float sighted_gap(const glm::vec3& at, const glm::quat& rot, float lateral) const;
+    bool sighted(const glm::vec3& at, const glm::quat& rot, float lateral, float gap) const;
+    float sighted_gap(const glm::vec3& at, const glm::quat& rot, float lateral, bool parked) const;
     float follow_speed(const glm::vec3& at, const glm::quat& rot, float bike_speed, float clock, float dt);
     float avoid_offset(float& limit);
     void drive(MotorbikeController& bike);
