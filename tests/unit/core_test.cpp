@@ -132,6 +132,78 @@ TEST_F(CoreTest, DestroyingManySiblingsKeepsTheOthersInOrder) {
     EXPECT_EQ(engine.find_object("Parent/C4"), parent->children().back().get());
 }
 
+// Components with only some of the per-frame hooks: the frame leaves out the empty ones, and the
+// rest keep their calls in creation order, also across a switch off and on.
+struct FrameHooks : Component {
+    std::string* journal = nullptr;
+    std::string name;
+    void note(const char* what) { *journal += name + "." + what + " "; }
+};
+struct FrameOnly : FrameHooks {
+    void on_frame() override { note("frame"); }
+};
+struct LateOnly : FrameHooks {
+    void on_late_frame() override { note("late"); }
+};
+struct BothHooks : FrameHooks {
+    void on_frame() override { note("frame"); }
+    void on_late_frame() override { note("late"); }
+};
+
+TEST_F(CoreTest, FrameCallsSkipEmptyHooksAndKeepTheirOrder) {
+    std::string journal;
+    SceneObject* o = engine.create_object("Hooks");
+    auto add = [&](FrameHooks* c, const char* name) {
+        c->journal = &journal;
+        c->name = name;
+        return c;
+    };
+    add(o->add_component<FrameOnly>(), "a");
+    add(o->add_component<FrameHooks>(), "b");  // neither hook
+    add(o->add_component<LateOnly>(), "c");
+    FrameHooks* d = add(o->add_component<BothHooks>(), "d");
+    const std::string each = "a.frame d.frame c.late d.late ";
+    for (int i = 0; i < 3; ++i) {
+        journal.clear();
+        engine.run_frame(1.0f / 60);
+        EXPECT_EQ(journal, each) << "frame " << i;
+    }
+    d->set_enabled(false);
+    add(o->add_component<BothHooks>(), "e");  // created between frames: called from the next one on
+    journal.clear();
+    engine.run_frame(1.0f / 60);
+    EXPECT_EQ(journal, "a.frame e.frame c.late e.late ");
+    d->set_enabled(true);
+    journal.clear();
+    engine.run_frame(1.0f / 60);
+    EXPECT_EQ(journal, "a.frame d.frame e.frame c.late d.late e.late ");
+}
+
+// Inside a settled span each object's matrix is checked once; a move made after the span is seen.
+TEST_F(CoreTest, SettledTransformsSeeMovesMadeBeforeAndAfterTheSpan) {
+    SceneObject* root = engine.create_object("Root");
+    SceneObject* mid = engine.create_object("Mid", root);
+    SceneObject* leaf = engine.create_object("Leaf", mid);
+    leaf->local_position = {0, 0, 1};
+    auto leaf_x = [&] { return leaf->world_matrix()[3].x; };
+    EXPECT_FLOAT_EQ(leaf_x(), 0.0f);
+    root->local_position.x = 2;
+    {
+        SceneObject::SettledTransforms settled;
+        EXPECT_FLOAT_EQ(leaf_x(), 2.0f);
+        EXPECT_FLOAT_EQ(mid->world_matrix()[3].x, 2.0f);
+        SceneObject::SettledTransforms nested;
+        EXPECT_FLOAT_EQ(leaf_x(), 2.0f);
+    }
+    mid->local_position.x = 3;
+    {
+        SceneObject::SettledTransforms settled;
+        EXPECT_FLOAT_EQ(leaf_x(), 5.0f);
+    }
+    root->local_position.x = 0;
+    EXPECT_FLOAT_EQ(leaf_x(), 3.0f);
+}
+
 TEST_F(CoreTest, DestroyedComponentLeavesItsObject) {
     SceneObject* o = engine.create_object("Holder");
     Probe* a = o->add_component<Probe>();

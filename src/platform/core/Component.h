@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour attached to a scene object. The engine calls the lifecycle hooks at
 // fixed moments of the frame (see docs/ENGINE.md); physics calls the trigger and contact hooks.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -81,15 +82,28 @@ public:
     virtual void on_create() {}
     virtual void on_activate() {}
     virtual void on_first_frame() {}
-    virtual void on_frame() {}
-    virtual void on_late_frame() {}
+    virtual void on_frame() { idle_hooks_ |= kIdleFrame; }
+    virtual void on_late_frame() { idle_hooks_ |= kIdleLate; }
     virtual void on_deactivate() {}
     virtual void on_destroy() {}
     // Physics hooks; delivered even while the component is disabled (never on an inactive object).
-    virtual void on_trigger_enter(Collider& /*other*/) {}
-    virtual void on_trigger_stay(Collider& /*other*/) {}
-    virtual void on_trigger_leave(Collider& /*other*/) {}
-    virtual void on_contact(const Contact& /*contact*/) {}
+    virtual void on_trigger_enter(Collider& /*other*/) { idle_hooks_ |= kIdleEnter; }
+    virtual void on_trigger_stay(Collider& /*other*/) { idle_hooks_ |= kIdleStay; }
+    virtual void on_trigger_leave(Collider& /*other*/) { idle_hooks_ |= kIdleLeave; }
+    virtual void on_contact(const Contact& /*contact*/) { idle_hooks_ |= kIdleContact; }
+
+    // The hooks found empty: the base versions above mark themselves when they run, since the class
+    // did not override them, and the engine and physics stop calling them. Most components (shapes,
+    // meshes, colliders) override none of the per-frame and per-step hooks.
+    enum : std::uint8_t {
+        kIdleFrame = 1,
+        kIdleLate = 2,
+        kIdleEnter = 4,
+        kIdleStay = 8,
+        kIdleLeave = 16,
+        kIdleContact = 32,
+    };
+    bool hook_idle(std::uint8_t hook) const { return (idle_hooks_ & hook) != 0; }
 
 private:
     const std::string* op_name_of(std::type_index member_type, std::string_view key) const;
@@ -108,7 +122,7 @@ private:
     bool activated_ = false;
     bool started_ = false;
     bool destroyed_ = false;     // destruction requested or done: invisible to lookups
-    bool in_update_list_ = false;
+    std::uint8_t idle_hooks_ = 0;
     unsigned long long created_frame_ = 0;
     int running_sequences_ = 0;
 };

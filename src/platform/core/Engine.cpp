@@ -93,7 +93,8 @@ void Engine::abandon() {
         if (s.handle) s.handle.destroy();
     sequences_.clear();
     calls_.clear();
-    update_list_.clear();
+    frame_list_.clear();
+    late_list_.clear();
     unstarted_.clear();
     for (auto& r : roots_) r->mark_world(false);
     roots_.clear();
@@ -119,9 +120,9 @@ void Engine::create_component(Component& c) {
     if (c.created_ || c.destroyed_) return;
     c.created_ = true;
     c.created_frame_ = time.frame;
-    update_list_.push_back(&c);
+    frame_list_.push_back(&c);
+    late_list_.push_back(&c);
     unstarted_.push_back(&c);
-    c.in_update_list_ = true;
     guarded(&c, "creation", [&] { c.on_create(); });
 }
 
@@ -468,9 +469,13 @@ void Engine::resume_sequences() {
 
 void Engine::collect_garbage() {
     if (update_list_dirty_) {
-        update_list_.erase(std::remove_if(update_list_.begin(), update_list_.end(),
-                                          [](Component* c) { return c->destroyed_; }),
-                           update_list_.end());
+        auto drop = [](std::vector<Component*>& list, std::uint8_t idle) {
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [idle](Component* c) { return c->destroyed_ || (c->idle_hooks_ & idle); }),
+                       list.end());
+        };
+        drop(frame_list_, Component::kIdleFrame);
+        drop(late_list_, Component::kIdleLate);
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->destroyed_; }),
                          unstarted_.end());
         update_list_dirty_ = false;
@@ -526,12 +531,14 @@ void Engine::run_frame(float real_seconds) {
     if (n > 0)  // the started leave; the inactive, the new and the destroyed (until collected) stay
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->started_; }),
                          unstarted_.end());
-    // 4. every-frame calls
-    n = update_list_.size();
+    // 4. every-frame calls. A component whose class has no every-frame or late call marks itself
+    // on its first one and leaves the list at the end of the frame.
+    n = frame_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = update_list_[i];
+        Component* c = frame_list_[i];
         if (c->destroyed_ || !c->started_ || !c->activated_) continue;
         guarded(c, "every frame", [&] { c->on_frame(); });
+        if (c->idle_hooks_ & Component::kIdleFrame) update_list_dirty_ = true;
     }
 
     // 5. delayed calls that are due, 6. sequences
@@ -539,11 +546,12 @@ void Engine::run_frame(float real_seconds) {
     resume_sequences();
 
     // 7. late calls
-    n = update_list_.size();
+    n = late_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = update_list_[i];
+        Component* c = late_list_[i];
         if (c->destroyed_ || !c->started_ || !c->activated_) continue;
         guarded(c, "late every frame", [&] { c->on_late_frame(); });
+        if (c->idle_hooks_ & Component::kIdleLate) update_list_dirty_ = true;
     }
     double logic = now_ms() - t0 - physics;
 

@@ -191,9 +191,11 @@ private:
     std::filesystem::path assets_dir_;
     std::unique_ptr<Assets> assets_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> update_list_;  // created components, in creation order
-    std::vector<Component*> unstarted_;    // of those, the ones whose first frame is still to come
-    bool update_list_dirty_ = false;
+    // Created components, in creation order, less those found not to override the phase's hook.
+    std::vector<Component*> frame_list_;
+    std::vector<Component*> late_list_;
+    std::vector<Component*> unstarted_;  // created components whose first frame is still to come
+    bool update_list_dirty_ = false;     // a destroyed or idle component is still listed
     std::vector<DelayedCall> calls_;
     std::vector<DelayedCall> due_calls_;  // run_due_calls' buffer, kept for its capacity
     std::uint64_t call_order_ = 0;

@@ -128,6 +128,8 @@ glm::mat4 SceneObject::local_matrix() const {
 
 namespace {
 std::uint64_t world_stamps = 0;
+std::uint64_t settled_spans = 0;  // numbers each outermost settled span
+int settled_depth = 0;
 
 template <class T>
 bool same_bits(const T& a, const T& b) {
@@ -135,7 +137,17 @@ bool same_bits(const T& a, const T& b) {
 }
 }  // namespace
 
+SceneObject::SettledTransforms::SettledTransforms() {
+    if (settled_depth++ == 0) ++settled_spans;
+}
+
+SceneObject::SettledTransforms::~SettledTransforms() { --settled_depth; }
+
 const glm::mat4& SceneObject::cached_world_matrix() const {
+    if (settled_depth > 0) {
+        if (settled_check_ == settled_spans && world_stamp_ != 0) return world_cache_;
+        settled_check_ = settled_spans;
+    }
     const glm::mat4* parent_world = parent_ ? &parent_->cached_world_matrix() : nullptr;
     std::uint64_t parent_stamp = parent_ ? parent_->world_stamp_ : 0;
     if (world_stamp_ != 0 && parent_stamp == cache_parent_stamp_ && same_bits(local_position, cache_position_) &&

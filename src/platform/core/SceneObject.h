@@ -71,6 +71,16 @@ public:
     glm::vec3 lossy_scale() const;
     glm::mat4 local_matrix() const;
     glm::mat4 world_matrix() const;
+    // While one of these lives, no local transform may change: each object's world matrix is then
+    // checked against its inputs once, however many descendants ask (physics reading every
+    // collider's place before a step). Nesting is allowed.
+    class SettledTransforms {
+    public:
+        SettledTransforms();
+        ~SettledTransforms();
+        SettledTransforms(const SettledTransforms&) = delete;
+        SettledTransforms& operator=(const SettledTransforms&) = delete;
+    };
     glm::vec3 forward() const;  // +Z
     glm::vec3 right() const;    // +X
     glm::vec3 up() const;       // +Y
@@ -130,6 +140,7 @@ private:
     mutable glm::vec3 cache_scale_{1.0f};
     mutable std::uint64_t cache_parent_stamp_ = 0;
     mutable std::uint64_t world_stamp_ = 0;  // 0: never built
+    mutable std::uint64_t settled_check_ = 0;  // the settled span in which the cache was last checked
 };
 
 }  // namespace tf

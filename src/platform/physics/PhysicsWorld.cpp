@@ -176,6 +176,15 @@ btTransform transform_of(const glm::vec3& p, const glm::quat& q) { return btTran
 
 }  // namespace
 
+// The library updates every object's bounding box before each step's pair search. Only dynamic
+// bodies move by themselves; everything else is placed by our sync, which updates its box there,
+// so the step's pass needs only the dynamic bodies and the objects added since the last pass.
+struct PhysicsWorld::BoxWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PhysicsWorld* owner = nullptr;
+    void updateAabbs() override { owner->update_boxes(); }
+};
+
 struct PhysicsWorld::Bt {
     btDefaultCollisionConfiguration config;
     StepDispatcher dispatcher{&config};
@@ -183,16 +192,69 @@ struct PhysicsWorld::Bt {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BoxWorld world{&dispatcher, &broadphase, &solver, &config};
 };
+
+namespace {
+
+// A proxy taken off the broadphase's stage lists points at itself.
+bool resting(const btDbvtProxy* p) { return p->links[0] == p; }
+
+}  // namespace
+
+void PhysicsWorld::wake_box(btCollisionObject* o) {
+    auto* p = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!p || !resting(p)) return;
+    btDbvtProxy*& list = bt_->broadphase.m_stageRoots[p->stage];
+    p->links[0] = nullptr;
+    p->links[1] = list;
+    if (list) list->links[0] = p;
+    list = p;
+}
+
+void PhysicsWorld::box_added(btCollisionObject* o) { boxes_due_.push_back(o); }
+
+void PhysicsWorld::box_leaving(btCollisionObject* o) {
+    wake_box(o);
+    boxes_due_.erase(std::remove(boxes_due_.begin(), boxes_due_.end(), o), boxes_due_.end());
+}
+
+void PhysicsWorld::update_boxes() {
+    // In the library's order (the world's object array), as its own pass over every object had it:
+    // the order in which boxes move is the order in which new pairs are found.
+    box_pass_.clear();
+    for (RigidBody* b : bodies_)
+        if (b->body_ && !b->body_->isStaticOrKinematicObject()) box_pass_.push_back(b->body_.get());
+    box_pass_.insert(box_pass_.end(), boxes_due_.begin(), boxes_due_.end());
+    boxes_due_.clear();
+    std::sort(box_pass_.begin(), box_pass_.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+        return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+    });
+    box_pass_.erase(std::unique(box_pass_.begin(), box_pass_.end()), box_pass_.end());
+    for (btCollisionObject* o : box_pass_) {
+        wake_box(o);
+        world_->updateSingleAabb(o);
+    }
+    // The broadphase moves proxies whose box stood still for a step into its set of still ones, with
+    // tighter boxes, which would change the pairs it finds and their order. When every box was
+    // updated every step, none ever went; so the proxies not updated now leave the stage list it
+    // turns to next (they are placed again through wake_box before the broadphase moves or drops them).
+    btDbvtBroadphase& bp = bt_->broadphase;
+    btDbvtProxy*& next = bp.m_stageRoots[(bp.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT];
+    for (btDbvtProxy* p = next; p;) {
+        btDbvtProxy* after = p->links[1];
+        p->links[0] = p->links[1] = p;
+        p = after;
+    }
+    next = nullptr;
+}
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bt>()) {
     world_ = &bt_->world;
+    bt_->world.owner = this;
     world_->getPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->dispatcher.setNearCallback(near_callback);
     world_->setGravity(bt(gravity_));
-    // Sleeping objects stop reading the transforms we give them; everything stays awake.
-    world_->setForceUpdateAllAabbs(true);
     matrix_.fill(~0u);
 }
 
@@ -474,6 +536,7 @@ void PhysicsWorld::unpark_collider(Collider& c) {
     btBroadphaseProxy* proxy = c.own_->getBroadphaseHandle();
     proxy->m_collisionFilterGroup = static_cast<int>(group_bits(layer));
     proxy->m_collisionFilterMask = static_cast<int>(layer_mask(layer));
+    wake_box(c.own_.get());
     world_->updateSingleAabb(c.own_.get());
     if (rescaled(f.scale, c.built_scale_)) c.shape_dirty_ = true;
     structure_dirty_ = true;
@@ -546,6 +609,7 @@ RigidBody* PhysicsWorld::owner_of(const Collider& c) const {
 
 void PhysicsWorld::unbuild_collider(Collider& c) {
     if (c.own_) {
+        box_leaving(c.own_.get());
         world_->removeCollisionObject(c.own_.get());
         c.own_.reset();
     }
@@ -586,6 +650,7 @@ void PhysicsWorld::build_collider(Collider& c) {
     c.synced_matrix_ = c.object().world_matrix();
     int layer = layer_of(c);
     world_->addCollisionObject(c.own_.get(), static_cast<int>(group_bits(layer)), static_cast<int>(layer_mask(layer)));
+    box_added(c.own_.get());
     c.built_layer_ = layer;
 }
 
@@ -593,6 +658,7 @@ void PhysicsWorld::unbuild_body(RigidBody& b) {
     if (b.body_) {
         b.pending_velocity_ = gl(b.body_->getLinearVelocity());
         b.pending_angular_ = gl(b.body_->getAngularVelocity());
+        box_leaving(b.body_.get());
         world_->removeRigidBody(b.body_.get());
     }
     b.body_.reset();
@@ -611,6 +677,7 @@ void PhysicsWorld::build_body(RigidBody& b) {
         angular = gl(b.body_->getAngularVelocity());
         force = b.body_->getTotalForce();
         torque = b.body_->getTotalTorque();
+        box_leaving(b.body_.get());
         world_->removeRigidBody(b.body_.get());
         b.body_.reset();
     }
@@ -660,6 +727,7 @@ void PhysicsWorld::build_body(RigidBody& b) {
     b.body_->setActivationState(DISABLE_DEACTIVATION);
     int layer = b.object().layer();
     world_->addRigidBody(b.body_.get(), static_cast<int>(group_bits(layer)), static_cast<int>(layer_mask(layer)));
+    box_added(b.body_.get());
     b.built_layer_ = layer;
     b.built_scale_ = bf.scale;
     b.built_com_ = b.centerOfMass;
@@ -736,6 +804,8 @@ void PhysicsWorld::sync_structure() {
 }
 
 void PhysicsWorld::sync_transforms() {
+    // Nothing below moves an object: siblings under one level share their ancestors' checks.
+    SceneObject::SettledTransforms settled;
     for (RigidBody* b : bodies_) {
         if (!b->body_) continue;
         glm::mat4 m = b->object().world_matrix();
@@ -751,6 +821,7 @@ void PhysicsWorld::sync_transforms() {
         b->body_->setWorldTransform(t);
         b->moved_step_ = steps_;
         if (!b->isKinematic) b->body_->setInterpolationWorldTransform(t);
+        wake_box(b->body_.get());
         world_->updateSingleAabb(b->body_.get());
         b->written_matrix_ = m;
     }
@@ -773,6 +844,7 @@ void PhysicsWorld::sync_transforms() {
         glm::vec3 local = c->center * s + c->shape_offset(s);
         c->own_->setWorldTransform(transform_of(glm::vec3(m[3]) + r * local, r));
         c->moved_step_ = steps_;
+        wake_box(c->own_.get());
         world_->updateSingleAabb(c->own_.get());
         c->synced_matrix_ = m;
         c->has_previous_ = true;
@@ -878,6 +950,7 @@ void PhysicsWorld::sweep_fast_triggers(std::vector<std::pair<Collider*, Collider
         if (!c->isTrigger || !c->own_ || !c->has_previous_) continue;
         btVector3 now = c->own_->getWorldTransform().getOrigin();
         btVector3 before = bt(c->previous_position_);
+        if (now == before) continue;  // most triggers stand still: no shape query for them
         btVector3 lo, hi;
         c->own_->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
@@ -1000,19 +1073,52 @@ void PhysicsWorld::on_fixed_step(float step) {
     }
 }
 
+namespace {
+
+// The objects a collider's calls go to: its own, and for a solid part of a body on another object
+// that object too. A trigger volume under a body is a sensor of its own (a detector in front of a
+// bike): what enters it does not touch the body.
+std::array<SceneObject*, 2> call_targets(Collider& self) {
+    std::array<SceneObject*, 2> targets{&self.object(), nullptr};
+    if (RigidBody* rb = self.attached_body(); rb && !self.isTrigger && &rb->object() != &self.object())
+        targets[1] = &rb->object();
+    return targets;
+}
+
+// Components whose class has no hook for an event marked themselves on their first call of it.
+bool listens(const std::array<SceneObject*, 2>& targets, std::uint8_t idle) {
+    for (SceneObject* o : targets)
+        if (o && o->active_in_scene())
+            for (const auto& c : o->components())
+                if (!c->hook_idle(idle)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::uint8_t PhysicsWorld::idle_bit(Event e) {
+    switch (e) {
+        case Event::enter: return Component::kIdleEnter;
+        case Event::stay: return Component::kIdleStay;
+        case Event::leave: return Component::kIdleLeave;
+        case Event::contact: break;
+    }
+    return Component::kIdleContact;
+}
+
 void PhysicsWorld::deliver_both(Event e, Collider& a, Collider& b) {
+    // Most stays (a coin on the ground, a marker under the road) reach nobody: skip the handles then.
+    const std::uint8_t idle = idle_bit(e);
+    if (!listens(call_targets(a), idle) && !listens(call_targets(b), idle)) return;
     Ref<Collider> ra(a), rb(b);
     deliver(e, a, b, nullptr);
     if (ra && rb) deliver(e, b, a, nullptr);
 }
 
 void PhysicsWorld::deliver(Event e, Collider& self, Collider& other, const Contact* contact) {
-    // The collider's own object, and for a solid part of a body on another object that object too.
-    // A trigger volume under a body is a sensor of its own (a detector in front of a bike): what
-    // enters it does not touch the body.
-    SceneObject* targets[2] = {&self.object(), nullptr};
-    if (RigidBody* rb = self.attached_body(); rb && !self.isTrigger && &rb->object() != &self.object())
-        targets[1] = &rb->object();
+    const std::array<SceneObject*, 2> targets = call_targets(self);
+    const std::uint8_t idle = idle_bit(e);
+    if (!listens(targets, idle)) return;
     Ref<Collider> keep(other);
     if (receivers_.size() <= deliver_depth_) receivers_.push_back(std::make_unique<std::vector<Ref<Component>>>());
     std::vector<Ref<Component>>& receivers = *receivers_[deliver_depth_];
@@ -1027,7 +1133,8 @@ void PhysicsWorld::deliver(Event e, Collider& self, Collider& other, const Conta
     for (SceneObject* o : targets) {
         if (!o || !o->active_in_scene()) continue;
         receivers.clear();
-        for (const auto& c : o->components()) receivers.emplace_back(c.get());
+        for (const auto& c : o->components())
+            if (!c->hook_idle(idle)) receivers.emplace_back(c.get());
         for (auto& r : receivers) {
             Component* c = r.get();
             if (!c || c->destroyed() || !keep) continue;

@@ -102,6 +102,7 @@ public:
 
 private:
     struct Bt;
+    struct BoxWorld;
     struct PairKey {
         std::uint64_t lo, hi;
         auto operator<=>(const PairKey&) const = default;
@@ -145,6 +146,13 @@ private:
     void sweep_fast_triggers(std::vector<std::pair<Collider*, Collider*>>& touching);
     bool pair_reports(const Collider& a, const Collider& b) const;
     void deliver(Event e, Collider& self, Collider& other, const Contact* contact);
+    static std::uint8_t idle_bit(Event e);
+    // Bounding boxes: the step's pass updates the dynamic bodies and what was added since the last
+    // pass; sync updates what it moves (wake_box first, for a proxy resting off its stage list).
+    void update_boxes();
+    void wake_box(btCollisionObject* o);
+    void box_added(btCollisionObject* o);
+    void box_leaving(btCollisionObject* o);
     void deliver_both(Event e, Collider& a, Collider& b);
     std::uint32_t group_bits(int layer) const { return 1u << (layer & 31); }
 
@@ -174,6 +182,7 @@ private:
     std::vector<std::tuple<Collider*, Collider*, glm::vec3, glm::vec3>> contacts_;
     std::vector<Pending> enters_, stays_, leaves_, touches_;
     std::vector<Collider*> sweep_hits_;
+    std::vector<btCollisionObject*> boxes_due_, box_pass_;
     // The receivers of each delivery, one list per nesting level (a call that switches a collider
     // off delivers its leaves from inside another delivery).
     std::vector<std::unique_ptr<std::vector<Ref<Component>>>> receivers_;
