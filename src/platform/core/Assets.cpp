@@ -1,6 +1,7 @@
 #include "platform/core/Assets.h"
 
 #include "platform/core/FileRead.h"
+#include "platform/core/PlainJson.h"
 #include "platform/core/Reflection.h"
 
 namespace tf {
@@ -89,6 +90,10 @@ private:
 nlohmann::json Assets::parse_json(const std::string& text, const std::string& relative) {
     // Readers of JSON values (messages quoting a value among them) recurse, so the nesting is
     // bounded while parsing, before anything walks it.
+    {
+        nlohmann::json doc;
+        if (read_plain_json(text, kMaxJsonDepth, doc)) return doc;
+    }
     try {
         nlohmann::json doc;
         BoundedTreeBuilder builder(doc, kMaxJsonDepth, relative);
