@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/PlainJson.h"
 
@@ -70,14 +71,19 @@ TEST(PlainJson, AcceptsOnlyWhatTheLibraryReadsAndBuildsItsTree) {
     EXPECT_TRUE(read_plain_json(deep, 9, out));
 }
 
-TEST(PlainJson, ReadsEveryAssetFileAsTheLibraryDoes) {
+// The level scene and the templates it copies: what a "Gameplay" load reads (the whole assets
+// folder cost seconds under the sanitizers for no more kinds of content).
+TEST(PlainJson, ReadsTheLevelSceneAndTemplatesAsTheLibraryDoes) {
     int files = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(TRAILFIRE_ASSETS_DIR)) {
-        if (e.path().extension() != ".json") continue;
-        std::ifstream in(e.path(), std::ios::binary);
+    const std::filesystem::path root(TRAILFIRE_ASSETS_DIR);
+    std::vector<std::filesystem::path> paths{root / "scenes" / "gameplay.json"};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / "templates")) paths.push_back(e.path());
+    for (const auto& path : paths) {
+        if (path.extension() != ".json") continue;
+        std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        SCOPED_TRACE(e.path().string());
+        SCOPED_TRACE(path.string());
         json mine;
         ASSERT_TRUE(read_plain_json(ss.str(), 256, mine));
         EXPECT_TRUE(same_tree(mine, json::parse(ss.str())));
