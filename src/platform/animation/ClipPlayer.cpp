@@ -68,11 +68,8 @@ const std::string& ClipPlayer::current_name() const {
 }
 
 void ClipPlayer::apply(float t) {
-    struct Offsets {
-        glm::vec3 pos{0.0f}, rot{0.0f}, scale{1.0f};
-        int active = -1;
-    };
-    std::vector<Offsets> acc(targets_.size());
+    std::vector<Offsets>& acc = offsets_;
+    acc.assign(targets_.size(), Offsets{});
     for (std::size_t i = 0; i < current_->curves.size(); ++i) {
         int ti = curve_target_[i];
         if (ti < 0) continue;

@@ -52,6 +52,11 @@ private:
     std::shared_ptr<AnimationClip> current_;
     std::vector<Target> targets_;
     std::vector<int> curve_target_;  // per curve: index into targets_, -1 when its child is missing
+    struct Offsets {
+        glm::vec3 pos{0.0f}, rot{0.0f}, scale{1.0f};
+        int active = -1;
+    };
+    std::vector<Offsets> offsets_;  // per target, refilled each frame a clip plays; kept to spare the heap
     float time_ = 0.0f;
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Cloner.h"
@@ -23,13 +24,17 @@ std::vector<std::string>& template_stack() {
     return s;
 }
 
-std::string escape_pointer(const std::string& key) {
-    std::string out;
+void append_escaped(std::string& out, const std::string& key) {
     for (char c : key) {
         if (c == '~') out += "~0";
         else if (c == '/') out += "~1";
         else out += c;
     }
+}
+
+std::string escape_pointer(const std::string& key) {
+    std::string out;
+    append_escaped(out, key);
     return out;
 }
 
@@ -56,11 +61,17 @@ public:
         const json* path = &j;
         if (j.is_object() && j.contains("asset")) path = &j["asset"];
         if (!path->is_string()) fail(pointer, "expected an asset path (text), got " + json_kind(j));
+        const std::string& p = path->get_ref<const std::string&>();
+        // A level names the same few meshes and materials hundreds of times; checking the path and
+        // finding the asset once per file is enough, as both depend on the path alone.
+        seen_key_.assign(kind).append(1, '\0').append(p);
+        if (auto it = seen_.find(seen_key_); it != seen_.end()) return it->second;
         std::string why;
-        std::string p = path->get<std::string>();
         if (engine.assets().resolve(p, &why).empty()) fail(pointer, why);
         try {
-            return engine.assets().get(kind, p);
+            auto a = engine.assets().get(kind, p);
+            seen_.emplace(seen_key_, a);
+            return a;
         } catch (const SceneError& e) {
             throw SceneError(file, pointer, "asset '" + p + "': " + e.what());
         }
@@ -155,6 +166,8 @@ public:
     Engine& engine;
     std::string file;
     bool is_template;
+    std::unordered_map<std::string, std::shared_ptr<void>> seen_;
+    std::string seen_key_;
     std::vector<SceneObject*> roots;
     std::vector<DeferredObject> objects;
     std::vector<DeferredComponent> components;
@@ -179,6 +192,16 @@ private:
     struct Step {
         Step(std::string& at, std::string_view suffix) : at(at), keep(at.size()) { at += suffix; }
         ~Step() { at.resize(keep); }
+        std::string& at;
+        std::size_t keep;
+    };
+    // The same for one key of an object, escaped as a JSON pointer needs.
+    struct KeyStep {
+        KeyStep(std::string& at, const std::string& key) : at(at), keep(at.size()) {
+            at += '/';
+            append_escaped(at, key);
+        }
+        ~KeyStep() { at.resize(keep); }
         std::string& at;
         std::size_t keep;
     };
@@ -288,24 +311,32 @@ private:
             auto made = type->make();
             made->type_ = type;
             made->object_ = &o;
-            for (const FieldInfo* f : type->all_fields())
-                if (f->has_label()) f->label(*made, intern_label(type->name + "." + f->name));
+            for (const auto& [f, label] : labels_of(*type)) f->label(*made, label);
             c = made.get();
             o.components_.push_back(std::move(made));
         }
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             const std::string& key = it.key();
-            std::string fptr = at_ + "/" + escape_pointer(key);
             if (key == "type") continue;
+            const KeyStep step(at_, key);
             if (key == "enabled") {
-                if (!it->is_boolean()) ctx_.fail(fptr, "expected true or false, got " + json_kind(*it));
+                if (!it->is_boolean()) ctx_.fail(at_, "expected true or false, got " + json_kind(*it));
                 c->enabled_ = it->get<bool>();
                 continue;
             }
             const FieldInfo* f = type->field(key);
-            if (!f) ctx_.fail(fptr, "unknown field '" + key + "' of " + cls);
-            f->read(*c, *it, ctx_, fptr);
+            if (!f) ctx_.fail(at_, "unknown field '" + key + "' of " + cls);
+            f->read(*c, *it, ctx_, at_);
         }
+    }
+
+    // The labels a new component's handles carry, worked out once per class and load.
+    const std::vector<std::pair<const FieldInfo*, const char*>>& labels_of(const TypeInfo& type) {
+        auto [it, fresh] = labels_.try_emplace(&type);
+        if (fresh)
+            for (const FieldInfo* f : type.all_fields())
+                if (f->has_label()) it->second.emplace_back(f, intern_label(type.name + "." + f->name));
+        return it->second;
     }
 
     std::string text(const json& j, const std::string& where) {
@@ -315,6 +346,7 @@ private:
 
     FileContext& ctx_;
     std::set<const Component*> overridden_;
+    std::unordered_map<const TypeInfo*, std::vector<std::pair<const FieldInfo*, const char*>>> labels_;
     std::string at_;
     int depth_ = 0;
 };
