@@ -53,6 +53,7 @@ void CheckPointStuntMode::respawn_at_last_checkpoint() {
     glm::vec3 e = quat_to_euler(pose->rotation);
     // The teleport stops the bike dead and sweeps nothing between the two places.
     physics().teleport(*bike, pose->position, euler_to_quat({e.x, e.y, 0.0f}), true);
+    if (auto* kit = bike->get_component<MotorbikeController>()) kit->placed(pose->position, e.y);
 }
 
 TF_COMPONENT(CheckPointStuntMode) {

@@ -21,6 +21,8 @@ bool Leve_StuntMod::place_player() {
     StuntTrigger::end_flips(engine());
     // The teleport stops the bike dead and sweeps nothing between the two places.
     physics().teleport(*bike, spawn->position(), spawn->rotation(), true);
+    if (auto* kit = bike->get_component<MotorbikeController>())
+        kit->placed(spawn->position(), quat_to_euler(spawn->rotation()).y);
     return true;
 }
 

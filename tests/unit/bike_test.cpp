@@ -293,5 +293,24 @@ TEST_F(BikeTest, DeadPoseDropsTheRiderOffTheBike) {
     EXPECT_GT(m->object().up().y, 0.95f);  // the bike itself stays up
 }
 
+// A respawn puts the bike somewhere new: a fall after it must not take the bike back to the places
+// it rode through before, a hundred metres away.
+TEST_F(BikeTest, ResetAfterARespawnStaysAtTheRespawn) {
+    MotorbikeController* m = bike({0, 0.2f, 0});
+    SceneObject& o = m->object();
+    engine.input.set_key("up", true);
+    seconds(4.0f);
+    engine.input.set_key("up", false);
+    ASSERT_GT(o.position().z, 20.0f);  // it rode and took safe places on the way
+    const glm::vec3 respawn{60.0f, 0.05f, -100.0f};
+    engine.system<PhysicsWorld>()->teleport(o, respawn, euler_to_quat({0.0f, 90.0f, 0.0f}), true);
+    m->placed(respawn, 90.0f);
+    seconds(0.5f);
+    m->ResetBike();
+    seconds(0.5f);
+    EXPECT_LT(glm::distance(glm::vec2(o.position().x, o.position().z), glm::vec2(respawn.x, respawn.z)), 1.0f);
+    EXPECT_GT(o.forward().x, 0.9f);  // facing the way it was put down
+}
+
 }  // namespace
 }  // namespace tf

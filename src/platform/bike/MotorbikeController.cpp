@@ -278,6 +278,14 @@ void MotorbikeController::AfterFall() {
     if (crashed) ResetBike();  // not when something else has put it back already
 }
 
+void MotorbikeController::placed(const glm::vec3& position, float yaw_degrees) {
+    safe_.clear();
+    safe_.push_back({position, yaw_degrees, 0.0f});
+    safe_clock_ = 0.0f;
+    since_reset_ = kQuickFall;  // a fall after a respawn is not a quick fall after a reset
+    reset_age_ = 0.0f;
+}
+
 void MotorbikeController::ResetBike() {
     RigidBody* rb = body_.get();
     SceneObject& carrier = rb ? rb->object() : object();

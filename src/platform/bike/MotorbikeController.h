@@ -76,6 +76,9 @@ public:
     void AirborneCheck();           // the periodic check; runs on its own schedule
     void Crash();                   // knock the bike over now (as a hard blow would)
     void ResetBike();               // put it back on its wheels at its last safe place, stopped
+    // The game put the bike here (a respawn): the safe places before it are of no use any more,
+    // and a fall from now on must not take the bike back to where it was before.
+    void placed(const glm::vec3& position, float yaw_degrees);
     void AfterFall();               // the delayed call after a fall or a drop out of the world
 
     // Raised by the airborne check of any bike when it is high in the air and its next-sound time
