@@ -8,7 +8,8 @@
 // them. A copy allocates by nature (its objects, components and physics body are new): what the
 // copies cost is counted apart ("shell_allocs_per_frame"), so "allocs_per_frame" is everything
 // else. The gun counters (how many guns, and the fewest shots per second of game time of any one
-// of them) show that every gun of the fight fires through the measured frames.
+// of them) show that every gun of the fight fires through the measured frames, and
+// "barrels_and_crates" that the twenty stand in the played level.
 //
 // BM_CombatFrameFixture is the older hand-made fight (tests/bench/make_combat_fight.py): the same
 // components on a flat box, default layers, no ignored pairs. Kept as the figure the earlier
@@ -31,6 +32,7 @@
 #include "shooting/Enemy_controller.h"
 #include "shooting/GunPool.h"
 #include "shooting/Hardals.h"
+#include "shooting/Level_Manager.h"
 #include "shooting/Player_controller.h"
 
 namespace tf {
@@ -43,10 +45,14 @@ struct Targets {
     std::vector<Image*> bars;  // emptied before they fill: nobody dies
     std::vector<Coin*> crates; // put back when broken
     std::vector<GunPool*> rider_guns, vehicle_guns;
+    std::size_t barrels = 0;
 
     void find(Engine& engine) {
         for (Enemy_controller* e : engine.find_all<Enemy_controller>()) bars.push_back(e->bar.get());
-        for (Hardals* h : engine.find_all<Hardals>()) bars.push_back(h->healthBar.get());
+        for (Hardals* h : engine.find_all<Hardals>()) {
+            bars.push_back(h->healthBar.get());
+            ++barrels;
+        }
         for (Player_controller* p : engine.find_all<Player_controller>()) bars.push_back(p->healthBar.get());
         std::erase(bars, nullptr);
         crates = engine.find_all<Coin>();
@@ -117,6 +123,7 @@ void measure(benchmark::State& state, Targets& targets, Frame frame) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["shell_allocs_per_frame"] = static_cast<double>(copy_work) / frames;
+    state.counters["barrels_and_crates"] = static_cast<double>(targets.barrels + targets.crates.size());
     state.counters["rider_guns"] = static_cast<double>(rider.guns.size());
     state.counters["vehicle_guns"] = static_cast<double>(vehicles.guns.size());
     state.counters["rider_gun_min_shots_s"] = rider.least(frames / 60.0);
@@ -181,6 +188,12 @@ struct LevelFight {
             error = "no rider";
             return;
         }
+        const Level_Manager* manager = e.find_first<Level_Manager>();  // only the played level's root is active
+        if (!manager) {
+            error = "no level is played";
+            return;
+        }
+        const SceneObject& level = manager->object();
         SceneObject& rider = controller->object();
         const glm::vec3 at = rider.position();
         const glm::quat facing = rider.rotation();
@@ -195,7 +208,7 @@ struct LevelFight {
         const glm::quat back = facing * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
         const float places[5][2] = {{-6, 22}, {-3, 26}, {0, 28}, {3, 26}, {6, 22}};
         int n = 0;
-        for (Enemy_controller* enemy : e.find_all<Enemy_controller>(true)) {
+        for (Enemy_controller* enemy : level.get_components_in_children<Enemy_controller>(true)) {
             SceneObject* vehicle = enemy->object().parent();
             if (!vehicle || n == 5) continue;
             if (vehicle->parent()) vehicle->parent()->set_active(true);
@@ -209,8 +222,8 @@ struct LevelFight {
 
         // Ten barrels and ten crates: the level's own and copies of them (their wiring included).
         std::vector<SceneObject*> hurdles;
-        const auto barrels = e.find_all<Hardals>(true);
-        const auto crates = e.find_all<Coin>(true);
+        const auto barrels = level.get_components_in_children<Hardals>(true);
+        const auto crates = level.get_components_in_children<Coin>(true);
         if (barrels.empty() || crates.empty()) {
             error = "level 0 has no barrel or no crate";
             return;
