@@ -22,8 +22,8 @@ def heights_asset(i):
     return f"heights/level_{i + 1}"
 
 
-def heights_file(i, spec):
-    return {"columns": T.GRID, "rows": T.GRID, "heights": T.heights(spec["hills"], spec["bend"], spec["seed"], spec["rise"])}
+def heights_file(i, level_row):
+    return {"columns": T.GRID, "rows": T.GRID, "heights": T.heights(level_row["hills"], level_row["bend"], level_row["seed"], level_row["rise"])}
 
 
 def prop(k, rnd, x, z, ground=0.0):
@@ -51,13 +51,13 @@ def prop(k, rnd, x, z, ground=0.0):
                position=[r2(x), r2(y + s * 0.5), r2(z)])
 
 
-def _props(spec):
+def _props(level_row):
     """Trees, rocks and bushes beside the road, standing on the ground."""
-    bend, seed = spec["bend"], spec["seed"]
-    grid = T.heights(spec["hills"], bend, seed, spec["rise"])
+    bend, seed = level_row["bend"], level_row["seed"]
+    grid = T.heights(level_row["hills"], bend, seed, level_row["rise"])
     rnd = random.Random(seed * 31)
     props = []
-    for k in range(int(40 * spec["props"])):
+    for k in range(int(40 * level_row["props"])):
         z = rnd.uniform(0, 580)
         side = rnd.choice([-1, 1])
         x = T.road_x(z, bend, seed) + side * rnd.uniform(10, 60)
@@ -79,28 +79,28 @@ def _vehicle_name(i, kind):
     return f"{'Car' if kind == 'car' else 'Bike'} {i + 1}"
 
 
-def _parking(spec, i):
+def _parking(level_row, i):
     """Where vehicle i's path ends: short of the first finish line, one behind the other, so that no
     vehicle gets away past the line, where the rider could only reach it by ending the level."""
-    return spec["park"] - PARK_GAP * (2 + i % 5)
+    return level_row["park"] - PARK_GAP * (2 + i % 5)
 
 
-def _enemies(root, spec):
+def _enemies(root, level_row):
     """Vehicles in their groups, their start poses, the paths they drive and their bullets."""
-    bend, seed = spec["bend"], spec["seed"]
+    bend, seed = level_row["bend"], level_row["seed"]
     groups = {1: [], 2: []}
     spawns, paths, pools, cars = [obj("Player")], [], [], []
-    for i, (kind, z, lane, group, flags, *end) in enumerate(spec["enemies"]):
+    for i, (kind, z, lane, group, flags, *end) in enumerate(level_row["enemies"]):
         name = _vehicle_name(i, kind)
-        pose = {"position": T.on_road(z, lane, bend, seed, rise=spec["rise"]), "rotation": [0, T.heading(z, bend, seed), 0]}
+        pose = {"position": T.on_road(z, lane, bend, seed, rise=level_row["rise"]), "rotation": [0, T.heading(z, bend, seed), 0]}
         spawns.append(obj(name, **pose))
         pose = dict(pose)
-        end = end[0] if end else _parking(spec, i)
+        end = end[0] if end else _parking(level_row, i)
         stops = [z + PATH_STEP * k for k in range(int((end - z) // PATH_STEP) + 1)]
         stops += [end] if end - stops[-1] > 1.0 else []
-        paths.append(obj(name, [{"type": "WaypointPath", "points": [T.on_road(s, lane, bend, seed, rise=spec["rise"]) for s in stops]}]))
+        paths.append(obj(name, [{"type": "WaypointPath", "points": [T.on_road(s, lane, bend, seed, rise=level_row["rise"]) for s in stops]}]))
         follower = {"type": "PathFollower", "path": ref(f"{root}/Paths/{name}"),
-                    "speed": round(SPEEDS[kind] * spec["pace"], 2)}
+                    "speed": round(SPEEDS[kind] * level_row["pace"], 2)}
         if "wave" in flags:
             pose["active"] = False
         pools.append(instance("enemy_bullets", name))
@@ -113,38 +113,38 @@ def _enemies(root, spec):
     return groups, spawns, paths, pools, cars
 
 
-def _hurdles(spec, group):
-    bend, seed = spec["bend"], spec["seed"]
+def _hurdles(level_row, group):
+    bend, seed = level_row["bend"], level_row["seed"]
     out = [instance("barrel", f"Barrel {k + 1}", [{"type": "Hardals", "enemyDetector": DETECTOR}],
-                    position=T.on_road(z, off, bend, seed, rise=spec["rise"]))
-           for k, (z, off) in enumerate(spec["barrels"][group])]
+                    position=T.on_road(z, off, bend, seed, rise=level_row["rise"]))
+           for k, (z, off) in enumerate(level_row["barrels"][group])]
     out += [instance("crate", f"Crate {k + 1}", [{"type": "Coin", "enemyDetector": DETECTOR}],
-                     position=T.on_road(z, off, bend, seed, rise=spec["rise"]))
-            for k, (z, off) in enumerate(spec["crates"][group])]
+                     position=T.on_road(z, off, bend, seed, rise=level_row["rise"]))
+            for k, (z, off) in enumerate(level_row["crates"][group])]
     return out
 
 
-def _hurdle_refs(root, spec, kind, key):
-    return [ref(f"{root}/Hurdles {g + 1}/{kind} {k + 1}") for g in (0, 1) for k in range(len(spec[key][g]))]
+def _hurdle_refs(root, level_row, kind, key):
+    return [ref(f"{root}/Hurdles {g + 1}/{kind} {k + 1}") for g in (0, 1) for k in range(len(level_row[key][g]))]
 
 
-def _pickups(spec):
-    bend, seed = spec["bend"], spec["seed"]
+def _pickups(level_row):
+    bend, seed = level_row["bend"], level_row["seed"]
     return [instance("pickup_coin", f"Coin {k + 1}",
                      [{"type": "CoinCollectionScript", "CoinCollectSound": ref("Audio/Coins", "AudioSource")}],
-                     position=T.on_road(z, off, bend, seed, 1.0, spec["rise"]))
-            for k, (z, off) in enumerate(spec["pickups"])]
+                     position=T.on_road(z, off, bend, seed, 1.0, level_row["rise"]))
+            for k, (z, off) in enumerate(level_row["pickups"])]
 
 
-def _markers(spec):
-    bend, seed = spec["bend"], spec["seed"]
+def _markers(level_row):
+    bend, seed = level_row["bend"], level_row["seed"]
     out = []
     for key, name, tag in (("reach", "Reach", "reach"), ("reach2", "Reach2", "reach2"), ("reach3", "Reach3", "reach3"),
                            ("finish", "Finish", "finish"), ("finish2", "SecondFinish", "finish")):
-        if key not in spec["markers"]:
+        if key not in level_row["markers"]:
             continue
-        z = spec["markers"][key]
-        kw = {"position": T.on_road(z, 0, bend, seed, 0.1, spec["rise"]), "rotation": [0, T.heading(z, bend, seed), 0]}
+        z = level_row["markers"][key]
+        kw = {"position": T.on_road(z, 0, bend, seed, 0.1, level_row["rise"]), "rotation": [0, T.heading(z, bend, seed), 0]}
         if tag == "finish":
             # The finish line is drawn; the wave markers are not.
             if key == "finish2":
@@ -158,13 +158,13 @@ def _markers(spec):
 RAMP_PITCH = 12.0  # degrees
 
 
-def _ramps(spec):
+def _ramps(level_row):
     """Jump ramps across the road: planks of road tilted up towards the finish."""
-    bend, seed = spec["bend"], spec["seed"]
+    bend, seed = level_row["bend"], level_row["seed"]
     return [obj(f"Ramp {k + 1}", [{"type": "BoxCollider", "size": [6, 0.4, 8]}, box_mesh([6, 0.4, 8], "materials/road")],
-                position=T.on_road(z, 0, bend, seed, 0.6, spec["rise"]),
+                position=T.on_road(z, 0, bend, seed, 0.6, level_row["rise"]),
                 rotation=[-RAMP_PITCH, T.heading(z, bend, seed), 0], tag="Street")
-            for k, z in enumerate(spec["ramps"])]
+            for k, z in enumerate(level_row["ramps"])]
 
 
 def look_rotation(eye, target):
@@ -178,11 +178,11 @@ def look_rotation(eye, target):
 OPENING = 13.5  # seconds of the mission's opening flight
 
 
-def _opening_camera(root, spec):
+def _opening_camera(root, level_row):
     """Flies low over the road from behind the rider to the first enemies while the level opens."""
-    bend, seed = spec["bend"], spec["seed"]
+    bend, seed = level_row["bend"], level_row["seed"]
     stops = list(range(-40, 381, 30))
-    points = [[T.road_x(z, bend, seed), T.road_y(z, spec["rise"], seed) + 14.0 - 6.0 * (z + 40) / 420.0, z]
+    points = [[T.road_x(z, bend, seed), T.road_y(z, level_row["rise"], seed) + 14.0 - 6.0 * (z + 40) / 420.0, z]
               for z in stops]
     points = [[round(x, 2), y, z] for x, y, z in points]
     length = sum(math.dist(a, b) for a, b in zip(points, points[1:]))
@@ -194,31 +194,31 @@ def _opening_camera(root, spec):
                 position=points[0], active=False)]
 
 
-def pilot_route(spec):
+def pilot_route(level_row):
     """The road's middle line from the rider's spawn to past the finish, for the autoplay pilot."""
-    bend, seed = spec["bend"], spec["seed"]
+    bend, seed = level_row["bend"], level_row["seed"]
     stops = [0.0, 10.0] + [20.0 * k for k in range(1, int((T.ROAD_LENGTH - 20) // 20) + 1)]
-    return obj("PilotRoute", [{"type": "WaypointPath", "points": [T.on_road(z, 0, bend, seed, rise=spec["rise"]) for z in stops]}])
+    return obj("PilotRoute", [{"type": "WaypointPath", "points": [T.on_road(z, 0, bend, seed, rise=level_row["rise"]) for z in stops]}])
 
 
-def _mission(root, i, spec, cars):
+def _mission(root, i, level_row, cars):
     """The level's mission manager and its car-destroyed poll, on the level root."""
-    car_coins, barrel_coins, crate_coins = spec["coins"]
+    car_coins, barrel_coins, crate_coins = level_row["coins"]
     hud = "Canvas/HUD"
     tally = "Canvas/Complete/Box/Tally"
     lm = {"type": "Level_Manager",
           "enableEnemy1": ref(f"{root}/Enemies 1"), "enableEnemy2": ref(f"{root}/Enemies 2"),
           "enableHeardels1": ref(f"{root}/Hurdles 1"), "enableHeardels2": ref(f"{root}/Hurdles 2"),
           "finishPoint": ref(f"{root}/Finish"),
-          "level3FinishPoint": ref(f"{root}/SecondFinish") if "finish2" in spec["markers"] else None,
+          "level3FinishPoint": ref(f"{root}/SecondFinish") if "finish2" in level_row["markers"] else None,
           "allEnemysCars": [ref(c) for c in cars],
-          "enemySpawnPosition": [ref(f"{root}/Spawns/{_vehicle_name(k, e[0])}") for k, e in enumerate(spec["enemies"])],
+          "enemySpawnPosition": [ref(f"{root}/Spawns/{_vehicle_name(k, e[0])}") for k, e in enumerate(level_row["enemies"])],
           "playerSpawnPosition": ref(f"{root}/Spawns/Player"),
-          "allBarrels": _hurdle_refs(root, spec, "Barrel", "barrels"),
-          "allCrate": _hurdle_refs(root, spec, "Crate", "crates"),
+          "allBarrels": _hurdle_refs(root, level_row, "Barrel", "barrels"),
+          "allCrate": _hurdle_refs(root, level_row, "Crate", "crates"),
           "player": ref("Player", "Player_controller"),
-          "task": spec["task"], "carCoins": car_coins, "BarrelCoins": barrel_coins, "crateCoins": crate_coins,
-          "startWait": spec["wait"],
+          "task": level_row["task"], "carCoins": car_coins, "BarrelCoins": barrel_coins, "crateCoins": crate_coins,
+          "startWait": level_row["wait"],
           "cinematicCamraStart": ref(f"{root}/OpeningCamera"), "playerCamra": ref("Main Camera"),
           "cinematicCamraVictory": ref("VictoryStage/VictoryCamera"),
           "taskToAchiveText": ref(f"{hud}/Task/Done", "Text"), "taskTotalText": ref(f"{hud}/Task/Total", "Text"),
@@ -237,10 +237,10 @@ def _mission(root, i, spec, cars):
     return [lm, {"type": "Event_manager", "Cars": [ref(c) for c in cars]}]
 
 
-def level_root(i, spec):
-    bend, seed = spec["bend"], spec["seed"]
+def level_root(i, level_row):
+    bend, seed = level_row["bend"], level_row["seed"]
     root = f"Levels/Level {i + 1}"
-    groups, spawns, paths, pools, cars = _enemies(root, spec)
+    groups, spawns, paths, pools, cars = _enemies(root, level_row)
     kids = [
         obj("Terrain", [{"type": "MeshRenderer", "mesh": {"shape": "height_field", "heights": heights_asset(i),
                                                           "size": [T.TERRAIN_SIZE, T.TERRAIN_SIZE]},
@@ -249,30 +249,30 @@ def level_root(i, spec):
             [obj("Ground", [{"type": "HeightFieldCollider", "cell_size": [T.CELL, T.CELL], "heights": heights_asset(i)}],
                  position=[-T.TERRAIN_SIZE / 2, 0, -T.TERRAIN_SIZE / 2], tag="Street")],
             position=[0, 0, T.TERRAIN_CENTRE_Z], tag="Street"),
-        obj("Road", [mesh("ribbon", "materials/road", points=T.road_points(bend, seed, spec["rise"]), width=12)], tag="Street"),
-        obj("Ramps", children=_ramps(spec)),
-        obj("MapRoad", [mesh("ribbon", "materials/map_road", points=T.road_points(bend, seed, spec["rise"]), width=10)],
+        obj("Road", [mesh("ribbon", "materials/road", points=T.road_points(bend, seed, level_row["rise"]), width=12)], tag="Street"),
+        obj("Ramps", children=_ramps(level_row)),
+        obj("MapRoad", [mesh("ribbon", "materials/map_road", points=T.road_points(bend, seed, level_row["rise"]), width=10)],
             layer=MAP_LAYER),
-    ] + _markers(spec) + [
+    ] + _markers(level_row) + [
         obj("Spawns", children=spawns),
         obj("Paths", children=paths),
-        pilot_route(spec),
+        pilot_route(level_row),
         obj("Enemies 1", children=groups[1]),
         obj("Enemies 2", children=groups[2]),
         obj("EnemyBullets", children=pools),
-        obj("Hurdles 1", children=_hurdles(spec, 0)),
-        obj("Hurdles 2", children=_hurdles(spec, 1)),
-        obj("Pickups", children=_pickups(spec)),
+        obj("Hurdles 1", children=_hurdles(level_row, 0)),
+        obj("Hurdles 2", children=_hurdles(level_row, 1)),
+        obj("Pickups", children=_pickups(level_row)),
         obj("Zones", children=[instance("zone", f"Fail Zone {k + 1}",
                                         [{"type": "fail_Scipt", "panel_fail": ref("Canvas/Fail"),
                                           "gameplay": ref("Canvas/HUD")}],
-                                        position=T.on_road(z, off, bend, seed, rise=spec["rise"]))
-                               for k, (z, off) in enumerate(spec["zones"])]),
-    ] + _opening_camera(root, spec) + [
-        obj("Props", children=_props(spec)),
+                                        position=T.on_road(z, off, bend, seed, rise=level_row["rise"]))
+                               for k, (z, off) in enumerate(level_row["zones"])]),
+    ] + _opening_camera(root, level_row) + [
+        obj("Props", children=_props(level_row)),
         obj("Bounds", children=_bounds()),
     ]
-    return obj(f"Level {i + 1}", _mission(root, i, spec, cars), kids, active=False)
+    return obj(f"Level {i + 1}", _mission(root, i, level_row, cars), kids, active=False)
 
 
 def _tally():

@@ -68,14 +68,14 @@ def _rail(name, mark):
                     [obj("Camera", position=RAIL_CAMERA[mark["rail"]])], **mark["pose"])
 
 
-def level_root(i, spec, course, starts, pieces, start, end):
+def level_root(i, level_row, course, starts, pieces, start, end):
     """Level i rides pieces start..end of `course`: its spawn, checkpoints, rails, flips, finish and route."""
     root = f"StuntLevels/Stunt Level {i + 1}"
     assert pieces[start][0] == "run" and pieces[end][0] == "run", f"stunt level {i}: starts and ends on a run"
     d0, d1 = starts[start] + 5.0, starts[end] + min(25.0, pieces[end][1] - 5.0)
     kids = [obj("Spawn", **_pose_at(course, d0))]
     marks = [m for m in course.marks if d0 < m["d"] < d1]
-    flips = list(spec["flips"])
+    flips = list(level_row["flips"])
     rails = stunts = 0
     for m in marks:
         if m["kind"] == "rail":
@@ -111,16 +111,16 @@ def _pose_at(course, d):
 def levels_and_tracks():
     tracks = [lay(f"Track {k + 1}", p) for k, p in enumerate(S.TRACKS)]
     levels = []
-    for i, spec in enumerate(S.LEVELS):
-        if spec["track"] is not None:
-            assert TRACK_OF.get(i) == spec["track"], f"stunt level {i} is on track {TRACK_OF.get(i)} in the controller"
-            course, starts = tracks[spec["track"]]
-            comps, kids = level_root(i, spec, course, starts, S.TRACKS[spec["track"]], spec["start"], spec["end"])
+    for i, level_row in enumerate(S.LEVELS):
+        if level_row["track"] is not None:
+            assert TRACK_OF.get(i) == level_row["track"], f"stunt level {i} is on track {TRACK_OF.get(i)} in the controller"
+            course, starts = tracks[level_row["track"]]
+            comps, kids = level_root(i, level_row, course, starts, S.TRACKS[level_row["track"]], level_row["start"], level_row["end"])
         else:
             assert i not in TRACK_OF, f"stunt level {i} rides a track"
-            pieces = spec["course"]
+            pieces = level_row["course"]
             course, starts = lay("Course", pieces)
-            comps, kids = level_root(i, spec, course, starts, pieces, 0, len(pieces) - 1)
+            comps, kids = level_root(i, level_row, course, starts, pieces, 0, len(pieces) - 1)
             kids = [obj("Course", children=course_objects(course, 100 + i))] + kids
         levels.append(obj(f"Stunt Level {i + 1}", comps, kids, active=False))
     track_objs = [obj(f"Track {k + 1}", children=course_objects(c, k + 1), active=False) for k, (c, _) in enumerate(tracks)]
