@@ -5,9 +5,7 @@
 #include "platform/Game.h"
 #include "shooting/Player_controller.h"
 #include "stunt/Leve_StuntMod.h"
-#include "stunt/SplineTrigger.h"
 #include "stunt/StuntModeCheckPointHandler.h"
-#include "stunt/StuntTrigger.h"
 
 namespace tf {
 
@@ -47,13 +45,9 @@ void CheckPointStuntMode::respawn_at_last_checkpoint() {
         if (Leve_StuntMod* level = Leve_StuntMod::active()) level->place_player();
         return;
     }
-    SplineTrigger::end_rides(engine());
-    StuntTrigger::end_flips(engine());
     // Upright: the checkpoint's pitch and heading, never its roll.
     glm::vec3 e = quat_to_euler(pose->rotation);
-    // The teleport stops the bike dead and sweeps nothing between the two places.
-    physics().teleport(*bike, pose->position, euler_to_quat({e.x, e.y, 0.0f}), true);
-    if (auto* kit = bike->get_component<MotorbikeController>()) kit->placed(pose->position, e.y);
+    Leve_StuntMod::respawn_at(*bike, pose->position, euler_to_quat({e.x, e.y, 0.0f}));
 }
 
 TF_COMPONENT(CheckPointStuntMode) {

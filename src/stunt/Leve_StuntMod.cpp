@@ -17,13 +17,15 @@ bool Leve_StuntMod::place_player() {
     SceneObject* bike = player.get();
     SceneObject* spawn = PlayerSpawnPoint.get();
     if (!bike || !spawn) return false;
+    respawn_at(*bike, spawn->position(), spawn->rotation());
+    return true;
+}
+
+void Leve_StuntMod::respawn_at(SceneObject& bike, const glm::vec3& position, const glm::quat& rotation) {
     SplineTrigger::end_rides(engine());
     StuntTrigger::end_flips(engine());
-    // The teleport stops the bike dead and sweeps nothing between the two places.
-    physics().teleport(*bike, spawn->position(), spawn->rotation(), true);
-    if (auto* kit = bike->get_component<MotorbikeController>())
-        kit->placed(spawn->position(), quat_to_euler(spawn->rotation()).y);
-    return true;
+    physics().teleport(bike, position, rotation, true);
+    if (auto* kit = bike.get_component<MotorbikeController>()) kit->placed(position, quat_to_euler(rotation).y);
 }
 
 Leve_StuntMod* Leve_StuntMod::active() { return engine().find_first<Leve_StuntMod>(); }

@@ -18,6 +18,9 @@ public:
     static Leve_StuntMod* active();
     // Puts `player` at the spawn point as a respawn does. False when either is missing.
     bool place_player();
+    // Every respawn's move: rails and flips let go, the bike stopped dead at the pose with nothing
+    // swept between the two places, and the bike kit told where it now is.
+    static void respawn_at(SceneObject& bike, const glm::vec3& position, const glm::quat& rotation);
 };
 
 }  // namespace tf

@@ -95,6 +95,7 @@ public:
     // The hooks found empty: the base versions above mark themselves when they run, since the class
     // did not override them, and the engine and physics stop calling them. Most components (shapes,
     // meshes, colliders) override none of the per-frame and per-step hooks.
+    // So an override never calls the base's version: that would mark its own hook empty.
     enum : std::uint8_t {
         kIdleFrame = 1,
         kIdleLate = 2,
