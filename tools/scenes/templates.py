@@ -35,6 +35,10 @@ MAP_LAYER = 13
 # engine would otherwise test every volume against the ramp or deck it stands on at every step,
 # the largest cost of a stunt level's frame.
 TRACK_LAYER = 14
+# The vehicles' rider detectors look only for the rider: config.json lets their layer meet the
+# rider's alone, since a 30 m sphere on the default layer tested the ground, the barrels, the
+# crates and every spent shell and bullet around it at each step (half a fight's pairs).
+RIDER_DETECTOR_LAYER = 15
 
 
 def _wheel(name, z, radius=0.38, x=0.0):
@@ -195,7 +199,7 @@ def _enemy_parts(body):
         obj("MapIcon", [box_mesh([7, 0.1, 7], "materials/map_enemy")], position=[0, 6, 0], layer=MAP_LAYER),
         obj("PlayerDetector", [{"type": "SphereCollider", "is_trigger": True, "radius": 30},
                                {"type": "Player_detecter", "leftBulletPosition": muzzle,
-                                "rightBulletPosition": muzzle}]),
+                                "rightBulletPosition": muzzle}], layer=RIDER_DETECTOR_LAYER),
         obj("Explosion", [{"type": "ParticleEmitter", "preset": "explosion", "burst": 60, "box": [2, 1, 2]}],
             active=False),
     ]
