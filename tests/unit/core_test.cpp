@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/testkit/Probe.h"
 #include "TestUtil.h"
 
@@ -202,6 +203,30 @@ TEST_F(CoreTest, SettledTransformsSeeMovesMadeBeforeAndAfterTheSpan) {
     }
     root->local_position.x = 0;
     EXPECT_FLOAT_EQ(leaf_x(), 3.0f);
+    // The stamp stands while nothing moves, and a move anywhere above the leaf gives it a new one.
+    const std::uint64_t still = leaf->world_stamp();
+    EXPECT_EQ(leaf->world_stamp(), still);
+    root->local_position.y = 1;
+    EXPECT_NE(leaf->world_stamp(), still);
+    EXPECT_FLOAT_EQ(leaf->world_matrix()[3].y, 1.0f);
+}
+
+// Lookups by type remember what they found; adding or removing a system, or another engine,
+// must not be answered from that memory.
+TEST_F(CoreTest, SystemLookupsFollowTheListOfSystems) {
+    struct Marker : EngineSystem {};
+    Marker marker;
+    EXPECT_EQ(engine.system<Marker>(), nullptr);
+    engine.add_system(&marker);
+    EXPECT_EQ(engine.system<Marker>(), &marker);
+    {
+        Engine other(std::string(TRAILFIRE_TEST_FIXTURES "/physics"));
+        EXPECT_EQ(other.system<Marker>(), nullptr);
+        EXPECT_NE(other.system<PhysicsWorld>(), engine.system<PhysicsWorld>());
+    }
+    EXPECT_EQ(engine.system<Marker>(), &marker);
+    engine.remove_system(&marker);
+    EXPECT_EQ(engine.system<Marker>(), nullptr);
 }
 
 TEST_F(CoreTest, DestroyedComponentLeavesItsObject) {

@@ -351,6 +351,15 @@ TEST_F(PhysicsTest, ContactShadowLiesOnTheGroundAndFadesWithHeight) {
     bike->set_position({0, ground_at_z2, 2});
     steps(1);
     EXPECT_EQ(r->material, base);  // back on the ground: the shadow's own material again
+    // The bike stands; the ground under it sinks: the shadow goes down with it, and hides once
+    // the ground is out of reach.
+    slope->translate({0, -2, 0}, true);
+    steps(1);
+    EXPECT_NEAR(shadow->height(), 2.0f, 0.05f);
+    EXPECT_NEAR(patch->position().y, ground_at_z2 - 2.0f + shadow->lift, 0.05f);
+    slope->translate({0, -20, 0}, true);
+    steps(1);
+    EXPECT_FALSE(r->visible);
 }
 
 TEST_F(PhysicsTest, RayCastDistancesLayersAndFilters) {
@@ -438,6 +447,14 @@ TEST_F(PhysicsTest, LayersThatDoNotCollideLetBodiesFallThroughAndChangesApplyAtO
     wreck->set_layer(8);                             // as a destroyed vehicle is moved to layer 8
     steps(100);
     EXPECT_LT(wreck->position().y, -1.0f);
+    // A volume resting in the ground for many steps, moved to a layer that passes through it.
+    SceneObject* zone = box("Zone", {5, 0, 5}, {2, 2, 2}, true);
+    auto* probe = zone->add_component<PhysicsProbe>();
+    steps(20);
+    EXPECT_EQ(probe->enters, 1);
+    zone->set_layer(8);
+    steps(1);
+    EXPECT_EQ(probe->leaves, 1);
 }
 
 TEST_F(PhysicsTest, DynamicBodiesMoveTheirObjectsAndForcesFollowTheirModes) {

@@ -106,6 +106,8 @@ void Pilot::on_scene_loaded() {
     bike_ = nullptr;
     route_object_ = nullptr;
     route_.clear();
+    routes_.clear();
+    routes_seen_ = kNeverLooked;
     watched_.clear();
     index_ = 0;
     swerve_ = 0.0f;
@@ -182,14 +184,26 @@ bool Pilot::find_route() {
     if (frames_ < next_route_search_) return usable;
     next_route_search_ = frames_ + kSearchEvery;
     // Only the active level's route is active; of several, the nearest to the bike is its level's.
+    // The scene is walked again only when something in it was switched on or off, made or
+    // destroyed: a ride switches levels seldom, and a walk through the stunt scene's thirty levels
+    // every half second cost it a twentieth of its frame.
+    if (engine_.scene_changes() != routes_seen_) {
+        routes_seen_ = engine_.scene_changes();
+        routes_.clear();
+        engine_.visit_all<WaypointPath>([this](WaypointPath& p) {
+            if (p.object().name == "PilotRoute") routes_.emplace_back(&p);
+        });
+    }
     const glm::vec3 at = bike_ ? bike_->object().position() : glm::vec3(0.0f);
-    WaypointPath* best = nullptr;
+    WaypointPath* best = routes_.size() == 1 ? routes_.front().get() : nullptr;
     float best_d = std::numeric_limits<float>::max();
-    engine_.visit_all<WaypointPath>([&](WaypointPath& p) {
-        if (p.object().name != "PilotRoute") return;
-        const float d = glm::distance(p.point_at(p.closest_distance(at)), at);
-        if (d < best_d) best = &p, best_d = d;
-    });
+    if (routes_.size() > 1)
+        for (const Ref<WaypointPath>& r : routes_) {
+            WaypointPath* p = r.get();
+            if (!p) continue;
+            const float d = glm::distance(p->point_at(p->closest_distance(at)), at);
+            if (d < best_d) best = p, best_d = d;
+        }
     if (!best) {
         route_object_ = nullptr;
         route_.clear();
@@ -210,15 +224,27 @@ bool Pilot::find_route() {
 void Pilot::watch_vehicles() {
     copies_seen_ = Cloner::copies_made();
     std::erase_if(watched_, [](const Watched& w) { return !w.body; });
-    engine_.visit_all<RigidBody>(
-        [this](RigidBody& b) {
-            SceneObject& o = b.object();
-            if (o.tag != "enemy") return;
-            for (const Watched& w : watched_)
-                if (w.body.get() == &o) return;
-            watched_.push_back(Watched{&o});
-        },
-        true);
+    // Every object, hidden ones too, as visit_all walks them; the tag is asked first, so only
+    // the few vehicles have their components looked through (the fight makes copies all the time,
+    // and a cast of every component of the scene at each look cost it a fortieth of its frame).
+    struct Walk {
+        Pilot& pilot;
+        void operator()(SceneObject& o) const {
+            if (o.destroy_pending()) return;
+            if (o.tag == "enemy")
+                for (const auto& c : o.components())
+                    if (!c->destroyed() && dynamic_cast<RigidBody*>(c.get())) pilot.watch(o);
+            for (const auto& ch : o.children()) (*this)(*ch);
+        }
+    };
+    const Walk walk{*this};
+    for (const auto& r : engine_.roots()) walk(*r);
+}
+
+void Pilot::watch(SceneObject& body) {
+    for (const Watched& w : watched_)
+        if (w.body.get() == &body) return;
+    watched_.push_back(Watched{&body});
 }
 
 std::size_t Pilot::nearest(const glm::vec3& p, std::size_t from, bool everywhere) const {

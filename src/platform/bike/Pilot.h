@@ -11,6 +11,7 @@
 // at the start of each frame, from the state the last frame left, like a player reacting to what
 // is on screen; headless runs stay deterministic.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -71,6 +72,7 @@ private:
     bool find_route();
     void build_route(WaypointPath& path);
     void watch_vehicles();
+    void watch(SceneObject& body);  // keeps an eye on it, once
     std::size_t nearest(const glm::vec3& p, std::size_t from, bool everywhere) const;
     float along_at(const glm::vec3& p, std::size_t i, float* lateral) const;
     const Sample& sample_at(float along) const;
@@ -90,6 +92,11 @@ private:
 
     Ref<MotorbikeController> bike_;
     Ref<SceneObject> route_object_;
+    // Every active "PilotRoute" path as the last walk found them, and the engine's count of scene
+    // changes then: the walk is made again only when the count moved.
+    static constexpr std::uint64_t kNeverLooked = ~std::uint64_t{0};
+    std::vector<Ref<WaypointPath>> routes_;
+    std::uint64_t routes_seen_ = kNeverLooked;
     std::vector<Sample> route_;
     std::vector<float> curvature_, speeds_;  // scratch for building the route, kept for its memory
     std::vector<Watched> watched_;

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "platform/core/Assets.h"
@@ -59,6 +60,13 @@ void reset_statics() {
     for (auto& r : static_resets()) r();
 }
 
+namespace {
+std::uint64_t next_systems_version() {
+    static std::atomic<std::uint64_t> versions{0};
+    return ++versions;
+}
+}  // namespace
+
 Engine::Engine(std::filesystem::path assets_dir)
     : assets_dir_(std::move(assets_dir)), assets_(std::make_unique<Assets>(assets_dir_)) {
     TypeRegistry::get().link();
@@ -82,6 +90,7 @@ Engine::~Engine() {
         if (s.handle) s.handle.destroy();
     sequences_.clear();
     systems_.clear();
+    systems_version_ = next_systems_version();
     while (!modules_.empty()) modules_.pop_back();  // last registered goes first
     g_engine = previous == this ? nullptr : previous;
 }
@@ -99,13 +108,18 @@ void Engine::abandon() {
     for (auto& r : roots_) r->mark_world(false);
     roots_.clear();
     systems_.clear();
+    systems_version_ = next_systems_version();
     while (!modules_.empty()) modules_.pop_back();
 }
 
 void Engine::add_system(EngineSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+    systems_version_ = next_systems_version();
 }
-void Engine::remove_system(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void Engine::remove_system(EngineSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+    systems_version_ = next_systems_version();
+}
 
 void Engine::report_fault(const Component* c, const char* moment, const std::exception& e) {
     if (c && c->object_ptr())
@@ -120,6 +134,7 @@ void Engine::create_component(Component& c) {
     if (c.created_ || c.destroyed_) return;
     c.created_ = true;
     c.created_frame_ = time.frame;
+    ++scene_changes_;
     frame_list_.push_back(&c);
     late_list_.push_back(&c);
     unstarted_.push_back(&c);
@@ -129,12 +144,14 @@ void Engine::create_component(Component& c) {
 void Engine::activate_component(Component& c) {
     if (c.activated_ || c.destroyed_) return;
     c.activated_ = true;
+    ++scene_changes_;
     guarded(&c, "activation", [&] { c.on_activate(); });
 }
 
 void Engine::deactivate_component(Component& c) {
     if (!c.activated_) return;
     c.activated_ = false;
+    ++scene_changes_;
     stop_sequences(c);
     guarded(&c, "deactivation", [&] { c.on_deactivate(); });
 }
@@ -231,6 +248,7 @@ void Engine::keep_alive(SceneObject* o) {
 
 void Engine::destroy_now(SceneObject& o) {
     if (o.destroy_pending_) return;
+    ++scene_changes_;
     // The subtree in a kept buffer (taken, so a nested call gets a fresh one): a spent shell's
     // destruction allocates nothing.
     std::vector<SceneObject*> tree;
@@ -299,6 +317,7 @@ void Engine::unlink_destroyed() {
 
 void Engine::destroy_component_now(Component& c) {
     if (c.destroyed_) return;
+    ++scene_changes_;
     deactivate_component(c);
     stop_sequences(c);
     bool was_created = c.created_;

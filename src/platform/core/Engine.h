@@ -2,6 +2,7 @@
 // The engine: owns the loaded scene objects, runs the frame, schedules delayed calls, timed
 // sequences and destructions, and loads scenes from the build list. There is one engine per app
 // run; game code reaches it with tf::engine().
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,10 +81,20 @@ public:
     Assets& assets() { return *assets_; }
     void add_system(EngineSystem* s);
     void remove_system(EngineSystem* s);
+    // Per-frame callers (every ray cast asks for the physics) find their system without a cast:
+    // each system type remembers where it was found, for as long as the list of systems stands.
     template <class S> S* system() const {
+        struct Found {
+            std::uint64_t systems = 0;
+            S* system = nullptr;
+        };
+        thread_local Found found;
+        if (found.systems == systems_version_) return found.system;
+        S* hit = nullptr;
         for (EngineSystem* s : systems_)
-            if (auto* t = dynamic_cast<S*>(s)) return t;
-        return nullptr;
+            if ((hit = dynamic_cast<S*>(s))) break;
+        found = {systems_version_, hit};
+        return hit;
     }
 
     // ---- the frame ----
@@ -113,6 +124,10 @@ public:
     template <class T> void find_all(std::vector<T*>& out, bool include_inactive = false) const;
     // Calls fn(T&) for each one found, allocating nothing.
     template <class T, class F> void visit_all(F&& fn, bool include_inactive = false) const;
+    // Moves on whenever what visit_all would find may have changed: a component created, switched
+    // on or off, destroyed, an object destroyed or moved to another parent. Lookups made often (the
+    // pilot's route) walk the scene again only when it moved on.
+    std::uint64_t scene_changes() const { return scene_changes_; }
     void for_each_component(const std::function<void(Component&)>& fn, bool include_inactive = true) const;
 
     // ---- scenes ----
@@ -222,6 +237,10 @@ private:
     std::uint64_t scenes_loaded_ = 0;
     bool in_frame_ = false;
     bool tearing_down_ = false;
+    std::uint64_t scene_changes_ = 0;
+    // Unique across every engine's every list of systems, so a remembered lookup never matches
+    // another engine (or a later one at the same address).
+    std::uint64_t systems_version_ = 0;
 };
 
 // The running engine. Throws when none runs (a programming error in tools, never in play).

@@ -20,7 +20,18 @@ SceneObject::~SceneObject() {
     anchor_->object = nullptr;
 }
 
-void SceneObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+std::uint64_t layer_writes = 0;
+}  // namespace
+
+void SceneObject::set_layer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    ++layer_writes;
+}
+
+std::uint64_t SceneObject::layer_changes() { return layer_writes; }
 
 void SceneObject::set_active(bool on) {
     if (active_self_ == on) return;
@@ -93,6 +104,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
         return;
     }
     parent_ = new_parent;
+    if (e) ++e->scene_changes_;
     if (new_parent) {
         new_parent->children_.push_back(std::move(self));
     } else {
@@ -163,6 +175,11 @@ const glm::mat4& SceneObject::cached_world_matrix() const {
 }
 
 glm::mat4 SceneObject::world_matrix() const { return cached_world_matrix(); }
+
+std::uint64_t SceneObject::world_stamp() const {
+    cached_world_matrix();
+    return world_stamp_;
+}
 
 glm::vec3 SceneObject::position() const {
     if (!parent_) return local_position;

@@ -36,6 +36,9 @@ public:
 
     int layer() const { return layer_; }
     void set_layer(int layer);  // clamped to 0..31
+    // Counts every change of any object's layer in the process: physics checks its colliders'
+    // layers only when this moved.
+    static std::uint64_t layer_changes();
 
     // Own flag, and the flag of the object together with every ancestor (and being in the loaded world).
     bool active_self() const { return active_self_; }
@@ -71,6 +74,10 @@ public:
     glm::vec3 lossy_scale() const;
     glm::mat4 local_matrix() const;
     glm::mat4 world_matrix() const;
+    // Names the world matrix as it is now: the same number means the very same matrix, so code that
+    // keeps something in step with an object (physics, a shadow) can tell "not moved" from one
+    // comparison. A new number may still come with an equal matrix (a parent rebuilt to the same).
+    std::uint64_t world_stamp() const;
     // While one of these lives, no local transform may change: each object's world matrix is then
     // checked against its inputs once, however many descendants ask (physics reading every
     // collider's place before a step). Nesting is allowed.

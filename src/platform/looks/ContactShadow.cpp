@@ -67,6 +67,13 @@ void ContactShadow::on_create() {
 void ContactShadow::on_late_frame() {
     SceneObject* vehicle = object().parent();
     if (!renderer_ || !vehicle) return;
+    // A vehicle standing over ground that stands too casts the same shadow as last frame: parked
+    // cars and a bike at the start line need no ray.
+    const std::uint64_t caster = vehicle->world_stamp();
+    const SceneObject* ground = ground_.get();
+    const bool ground_stands = had_ground_ ? ground && ground->world_stamp() == ground_stamp_ : true;
+    if (caster == caster_stamp_ && ground_stands) return;
+    caster_stamp_ = caster;
     // From a little above the vehicle's ground point, so a wheel sunk into a bump still sees it.
     constexpr float kAbove = 0.5f;
     const glm::vec3 from = vehicle->position() + glm::vec3(0.0f, kAbove, 0.0f);
@@ -75,6 +82,9 @@ void ContactShadow::on_late_frame() {
     options.synced = true;  // the ground stands still; the physics' own step brought it up to date
     const float reach = std::max(max_height, 0.0f) + kAbove;
     std::optional<RayHit> hit = physics().raycast(from, {0.0f, -1.0f, 0.0f}, reach, kDefaultRayLayers, options);
+    had_ground_ = hit.has_value();
+    ground_ = hit ? hit->object : nullptr;
+    ground_stamp_ = hit ? hit->object->world_stamp() : 0;
     if (!hit) {
         height_ = -1.0f;
         renderer_->visible = false;

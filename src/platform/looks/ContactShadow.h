@@ -7,6 +7,7 @@
 // The fade picks one of a few steps of the disc's material, shared by every shadow on that
 // material, so shadows at one step still draw in one batch and the frame allocates nothing.
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -38,6 +39,10 @@ private:
     std::shared_ptr<Material> base_;
     const std::array<std::shared_ptr<Material>, kFadeSteps>* steps_ = nullptr;
     float height_ = -1.0f;
+    // What the last ray saw: the vehicle's and the ground's world stamps (0: not cast yet).
+    std::uint64_t caster_stamp_ = 0, ground_stamp_ = 0;
+    Ref<SceneObject> ground_;
+    bool had_ground_ = false;
 };
 
 }  // namespace tf

@@ -26,7 +26,9 @@ Collider::~Collider() {
 
 void Collider::refresh() {
     shape_dirty_ = true;
-    if (world_) world_->sync();
+    if (!world_) return;
+    world_->structure_dirty_ = true;
+    world_->sync();
 }
 
 void Collider::on_activate() {

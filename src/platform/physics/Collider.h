@@ -62,6 +62,10 @@ private:
     RigidBody* body_ = nullptr;                // owning body after the last structure sync
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> own_;   // own collision object (static colliders and triggers)
+    // The object's world stamp when a sync last found it standing still with nothing owed (its
+    // previous place is its place, no teleport pending); 0 otherwise. While the stamp holds, the
+    // sync has nothing to do for it and does not touch its library object at all.
+    std::uint64_t quiet_stamp_ = 0;
     int child_index_ = -1;                     // index in the body's compound shape
     glm::vec3 built_scale_{0.0f};
     int built_layer_ = -1;

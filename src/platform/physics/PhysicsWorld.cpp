@@ -311,6 +311,7 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
     // Filters are baked into the library's proxies: rebuild them all.
     for (Collider* c : colliders_) c->built_layer_ = -1;
     for (RigidBody* rb : bodies_) rb->built_layer_ = -1;
+    layers_checked_ = kLayersUnchecked;
 }
 
 bool PhysicsWorld::configure(const nlohmann::json& s, std::string* error) {
@@ -401,6 +402,7 @@ void PhysicsWorld::on_copy_made(SceneObject& copy) {
         if (c->body_) c->body_->shape_dirty_ = true;
         build_collider(*c);
         c->teleported_ = true;
+        c->quiet_stamp_ = 0;
     }
     for (RigidBody* b : bodies_)
         if (!b->body_ && within(b->object(), copy)) build_body(*b);
@@ -417,6 +419,7 @@ void PhysicsWorld::add_collider(Collider& c) {
     c.world_ = this;
     c.shape_dirty_ = true;
     c.has_previous_ = false;
+    c.quiet_stamp_ = 0;
     colliders_.push_back(&c);
     structure_dirty_ = true;
 }
@@ -531,6 +534,7 @@ void PhysicsWorld::unpark_collider(Collider& c) {
     c.moved_step_ = steps_;
     c.has_previous_ = false;
     c.teleported_ = true;
+    c.quiet_stamp_ = 0;
     // The layer as it is now; a new layer or scale also makes the next sync rebuild it.
     const int layer = layer_of(c);
     btBroadphaseProxy* proxy = c.own_->getBroadphaseHandle();
@@ -647,6 +651,7 @@ void PhysicsWorld::build_collider(Collider& c) {
     glm::vec3 local = c.center * f.scale + c.shape_offset(f.scale);
     c.own_->setWorldTransform(transform_of(f.position + f.rotation * local, f.rotation));
     c.moved_step_ = steps_;
+    c.quiet_stamp_ = 0;
     c.synced_matrix_ = c.object().world_matrix();
     int layer = layer_of(c);
     world_->addCollisionObject(c.own_.get(), static_cast<int>(group_bits(layer)), static_cast<int>(layer_mask(layer)));
@@ -773,14 +778,19 @@ void PhysicsWorld::apply_body_settings(RigidBody& b) {
 
 void PhysicsWorld::sync_structure() {
     read_config_once();
-    // Cheap per-step checks: layers, scales and settings changed by code without telling us.
-    for (Collider* c : colliders_) {
-        if (c->shape_dirty_) {
-            structure_dirty_ = true;
-            continue;
+    // Cheap per-step checks: layers, scales and settings changed by code without telling us. Every
+    // other way a collider's shape goes stale marks the structure itself, so with no layer changed
+    // anywhere since the last look the colliders need no visit.
+    if (const std::uint64_t layers = SceneObject::layer_changes(); layers != layers_checked_) {
+        for (Collider* c : colliders_) {
+            if (c->shape_dirty_) {
+                structure_dirty_ = true;
+                continue;
+            }
+            int layer = c->body_ && !c->isTrigger ? c->body_->object().layer() : layer_of(*c);
+            if (layer != c->built_layer_ && c->shape_) structure_dirty_ = c->shape_dirty_ = true;
         }
-        int layer = c->body_ && !c->isTrigger ? c->body_->object().layer() : layer_of(*c);
-        if (layer != c->built_layer_ && c->shape_) structure_dirty_ = c->shape_dirty_ = true;
+        layers_checked_ = layers;
     }
     for (RigidBody* b : bodies_) {
         apply_body_settings(*b);
@@ -827,12 +837,18 @@ void PhysicsWorld::sync_transforms() {
     }
     for (Collider* c : colliders_) {
         if (!c->own_) continue;
+        // Most colliders (the track, the markers) stand still for the whole ride: their visit would
+        // leave everything as it is.
+        const std::uint64_t stamp = c->object().world_stamp();
+        if (stamp == c->quiet_stamp_) continue;
+        c->quiet_stamp_ = 0;
         glm::mat4 m = c->object().world_matrix();
         btVector3 now = c->own_->getWorldTransform().getOrigin();
         c->previous_position_ = gl(now);
         if (m == c->synced_matrix_) {
             c->has_previous_ = true;
             c->teleported_ = false;
+            c->quiet_stamp_ = stamp;
             continue;
         }
         glm::vec3 s = scale_of(m);
@@ -856,7 +872,10 @@ void PhysicsWorld::sync_transforms() {
 void PhysicsWorld::teleport(SceneObject& o, const glm::vec3& position, const glm::quat& rotation, bool stop) {
     o.set_position(position);
     o.set_rotation(rotation);
-    for (Collider* c : o.get_components_in_children<Collider>(true)) c->teleported_ = true;
+    for (Collider* c : o.get_components_in_children<Collider>(true)) {
+        c->teleported_ = true;
+        c->quiet_stamp_ = 0;
+    }
     if (!stop) return;
     for (RigidBody* b : o.get_components_in_children<RigidBody>(true)) {
         b->set_velocity(glm::vec3(0.0f));
@@ -876,7 +895,10 @@ void PhysicsWorld::sync() {
         // A rescale found while syncing transforms: rebuild at once so queries see the new size.
         sync_structure();
         for (Collider* c : colliders_)
-            if (c->own_) c->has_previous_ = false;
+            if (c->own_) {
+                c->has_previous_ = false;
+                c->quiet_stamp_ = 0;
+            }
     }
 }
 
@@ -947,7 +969,8 @@ void PhysicsWorld::collect_pairs(std::vector<std::pair<Collider*, Collider*>>& t
 
 void PhysicsWorld::sweep_fast_triggers(std::vector<std::pair<Collider*, Collider*>>& touching) {
     for (Collider* c : colliders_) {
-        if (!c->isTrigger || !c->own_ || !c->has_previous_) continue;
+        // A quiet collider stands where it stood: no need to read its library object to know.
+        if (!c->isTrigger || !c->own_ || !c->has_previous_ || c->quiet_stamp_ != 0) continue;
         btVector3 now = c->own_->getWorldTransform().getOrigin();
         btVector3 before = bt(c->previous_position_);
         if (now == before) continue;  // most triggers stand still: no shape query for them

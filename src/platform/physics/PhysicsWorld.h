@@ -101,6 +101,7 @@ public:
     std::size_t tracked_pairs() const { return pairs_.size(); }
 
 private:
+    friend class Collider;
     struct Bt;
     struct BoxWorld;
     struct PairKey {
@@ -165,6 +166,10 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
     bool structure_dirty_ = true;
+    // SceneObject::layer_changes() when the colliders' layers were last checked; kLayersUnchecked
+    // asks for a check (a collider refreshed, the layer matrix changed).
+    static constexpr std::uint64_t kLayersUnchecked = ~std::uint64_t{0};
+    std::uint64_t layers_checked_ = kLayersUnchecked;
     std::vector<Pair> pairs_;  // sorted by key: a steady step adds and drops pairs without allocating
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ended_;
     // Switched-off colliders whose library objects are kept, out of every pair, for when they come
