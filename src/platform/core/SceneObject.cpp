@@ -1,7 +1,9 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -143,9 +145,16 @@ std::uint64_t world_stamps = 0;
 std::uint64_t settled_spans = 0;  // numbers each outermost settled span
 int settled_depth = 0;
 
+// Bit for bit, as plain words: a call to memcmp for twelve bytes cost more than the compare.
 template <class T>
 bool same_bits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+    constexpr std::size_t n = sizeof(T) / sizeof(std::uint32_t);
+    const auto x = std::bit_cast<std::array<std::uint32_t, n>>(a);
+    const auto y = std::bit_cast<std::array<std::uint32_t, n>>(b);
+    std::uint32_t differ = 0;
+    for (std::size_t i = 0; i < n; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
 }
 }  // namespace
 

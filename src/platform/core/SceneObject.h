@@ -133,21 +133,24 @@ private:
     bool detached_ = false;             // destroyed; still in its parent's list until the batch ends
     bool children_need_sweep_ = false;  // a child is detached but still listed
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    AnchorPtr anchor_;
 
     // The world matrix is rebuilt only when this object's local transform or its parent's world
     // matrix changed since the last build. The local fields are public and written directly, so the
     // cache compares its inputs instead of relying on setters; a parent's matrix is identified by a
-    // stamp that is unique across every build, so a new parent never matches an old one.
-    mutable glm::mat4 world_cache_{1.0f};
+    // stamp that is unique across every build, so a new parent never matches an old one. What the
+    // check reads sits next to the local fields and the parent, ahead of the matrix itself: physics
+    // checks every collider's object each step, and that way a still one costs two cache lines.
+    mutable std::uint64_t settled_check_ = 0;  // the settled span in which the cache was last checked
+    mutable std::uint64_t world_stamp_ = 0;  // 0: never built
+    mutable std::uint64_t cache_parent_stamp_ = 0;
     mutable glm::vec3 cache_position_{0.0f};
     mutable glm::quat cache_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 cache_scale_{1.0f};
-    mutable std::uint64_t cache_parent_stamp_ = 0;
-    mutable std::uint64_t world_stamp_ = 0;  // 0: never built
-    mutable std::uint64_t settled_check_ = 0;  // the settled span in which the cache was last checked
+    mutable glm::mat4 world_cache_{1.0f};
+
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    AnchorPtr anchor_;
 };
 
 }  // namespace tf
