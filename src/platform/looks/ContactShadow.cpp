@@ -69,7 +69,13 @@ void ContactShadow::on_late_frame() {
     if (!renderer_ || !vehicle) return;
     // From a little above the vehicle's ground point, so a wheel sunk into a bump still sees it.
     constexpr float kAbove = 0.5f;
-    const glm::vec3 from = vehicle->position() + glm::vec3(0.0f, kAbove, 0.0f);
+    const glm::vec3 at = vehicle->position();
+    const glm::quat facing = vehicle->rotation();
+    if (cast_ && at == cast_from_ && facing == cast_facing_) return;
+    cast_ = true;
+    cast_from_ = at;
+    cast_facing_ = facing;
+    const glm::vec3 from = at + glm::vec3(0.0f, kAbove, 0.0f);
     RayOptions options;
     options.ignore = vehicle;
     options.synced = true;  // the ground stands still; the physics' own step brought it up to date

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 
@@ -38,6 +39,11 @@ private:
     std::shared_ptr<Material> base_;
     const std::array<std::shared_ptr<Material>, kFadeSteps>* steps_ = nullptr;
     float height_ = -1.0f;
+    // Where the vehicle stood at the last cast: a vehicle that has not moved since (parked, waiting
+    // for its wave, a bike at the start line) keeps its shadow without a new ray.
+    glm::vec3 cast_from_{0.0f};
+    glm::quat cast_facing_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool cast_ = false;
 };
 
 }  // namespace tf
