@@ -338,7 +338,7 @@ private:
             auto made = type->make();
             made->type_ = type;
             made->object_ = &o;
-            for (const auto& [f, label] : labels_of(*type)) f->label(*made, label);
+            type->label_handles(*made);
             c = made.get();
             o.components_.push_back(std::move(made));
         }
@@ -356,15 +356,6 @@ private:
         });
     }
 
-    // The labels a new component's handles carry, worked out once per class and load.
-    const std::vector<std::pair<const FieldInfo*, const char*>>& labels_of(const TypeInfo& type) {
-        auto [it, fresh] = labels_.try_emplace(&type);
-        if (fresh)
-            for (const FieldInfo* f : type.all_fields())
-                if (f->has_label()) it->second.emplace_back(f, intern_label(type.name + "." + f->name));
-        return it->second;
-    }
-
     std::string text(Node j, const std::string& where) {
         if (!j.is_string()) ctx_.fail(where, "expected a text, got " + j.kind_name());
         return std::string(j.text());
@@ -372,7 +363,6 @@ private:
 
     FileContext& ctx_;
     std::set<const Component*> overridden_;
-    std::unordered_map<const TypeInfo*, std::vector<std::pair<const FieldInfo*, const char*>>> labels_;
     std::string at_;
     int depth_ = 0;
 };
