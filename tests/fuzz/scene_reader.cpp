@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        const nlohmann::json doc = tf::Assets::parse_json(text, "scenes/fuzz.json");
         tf::SceneLoader loader(*engine);
-        loader.load_scene_json(doc, "scenes/fuzz.json");
+        loader.load_scene_text(text, "scenes/fuzz.json");
     } catch (const tf::SceneError&) {
         // the one way a bad file may fail
     }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Assets.h"
 #include "platform/core/GeneratedCache.h"
+#include "platform/core/HeightGrid.h"
+#include "platform/core/Reflection.h"
 #include "platform/looks/Texture.h"
 
 using namespace tf;
@@ -94,4 +97,27 @@ TEST_F(GeneratedCacheTest, CachedTexturesAndSoundsEqualFreshOnes) {
     }
     // A bad description is still refused, cache or not.
     EXPECT_THROW(generate_texture({{"pattern", "plaid"}}, "x"), std::invalid_argument);
+}
+
+// A ground read back from the cache is the one its file holds; an edited file is read afresh, and
+// a bad one fails as it would without the cache.
+TEST_F(GeneratedCacheTest, CachedHeightsFollowTheirFile) {
+    const std::filesystem::path root = dir.string() + "-assets";
+    std::filesystem::create_directories(root / "heights");
+    auto write = [&](const char* text) { std::ofstream(root / "heights/g.json", std::ios::trunc) << text; };
+    auto load = [&] { return Assets(root).get<const HeightGrid>("heights", "heights/g"); };
+    write(R"({"columns": 2, "rows": 2, "heights": [[0, 1], [2, 3.5]]})");
+    const auto fresh = load();
+    bool stored = false;
+    for (const auto& f : std::filesystem::directory_iterator(dir)) stored = stored || f.path().filename().string().rfind("heights-", 0) == 0;
+    EXPECT_TRUE(stored);
+    const auto cached = load();
+    EXPECT_EQ(cached->heights, (std::vector<float>{0, 1, 2, 3.5f}));
+    EXPECT_EQ(cached->columns, 2);
+    EXPECT_EQ(cached->path, "heights/g");
+    write(R"({"columns": 2, "rows": 2, "heights": [[0, 1], [2, 9]]})");
+    EXPECT_EQ(load()->heights[3], 9.0f);
+    write(R"({"columns": 2, "rows": 2, "heights": [[0, 1], [2]]})");
+    EXPECT_THROW(load(), SceneError);
+    std::filesystem::remove_all(root);
 }

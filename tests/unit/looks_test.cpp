@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/HeightGrid.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/looks/Camera.h"
 #include "platform/looks/Colour.h"
 #include "platform/looks/Light.h"
@@ -260,6 +261,39 @@ TEST_F(LooksTest, SharedMaterialsAreOneObjectForTheRun) {
     EXPECT_EQ(r->material, a);
     EXPECT_EQ(r->material->main_texture(), t);
     EXPECT_FALSE(scene_looks(engine).fog.enabled);
+}
+
+// A scene holds every level and plays one: the roads and grounds of the others are checked at the
+// load but built when their level is first shown, in the call that shows it.
+TEST_F(LooksTest, HiddenRoadsAndGroundsAreBuiltWhenFirstShown) {
+    engine.set_build({{"Inactive", "scenes/inactive_level.json"}});
+    std::string error;
+    ASSERT_TRUE(engine.load_scene_now("Inactive", &error)) << error;
+    auto renderer = [&](const char* path) { return engine.find_object(path)->get_component<MeshRenderer>(); };
+    EXPECT_EQ(renderer("Shown")->mesh->vertex_count(), 4u);
+    const MeshRenderer* road = renderer("Level/Road");
+    const MeshRenderer* ground = renderer("Level/Ground");
+    EXPECT_EQ(road->mesh->vertex_count(), 0u);
+    EXPECT_EQ(ground->mesh->vertex_count(), 0u);
+    EXPECT_EQ(ground->mesh->path, "height_field");
+
+    engine.find_object("Level")->set_active(true);
+    EXPECT_TRUE(road->drawn());
+    EXPECT_TRUE(ground->drawn());
+    EXPECT_EQ(road->mesh->vertex_count(), 6u);
+    EXPECT_EQ(road->mesh->check(), "");
+    EXPECT_EQ(ground->mesh->vertex_count(), 6u);
+    EXPECT_FLOAT_EQ(ground->mesh->bounds_max().y, 2.0f);
+
+    // What waits is only the building: a bad description on a hidden object still fails the load.
+    const std::string bad = R"({"objects": [{"name": "L", "active": false, "components": [
+        {"type": "MeshRenderer", "mesh": {"shape": "ribbon", "points": [[0, 0, 0], [0, 0]]}}]}]})";
+    try {
+        SceneLoader(engine).load_scene_text(bad, "scenes/bad_road.json");
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(e.pointer, "/objects/0/components/0/mesh/points/1") << e.what();
+    }
 }
 
 // A level's drawn ground and its collider name one heights file: it is read once and both use it.

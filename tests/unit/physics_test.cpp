@@ -1,4 +1,9 @@
 // Physics world: trigger and contact calls, ray casts, layers, fast triggers, shapes, sync rules.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@
 #include "platform/physics/ConvexColliders.h"
 #include "platform/physics/HeightFieldCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/PhysicsProbe.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -625,6 +631,51 @@ TEST_F(PhysicsTest, SolidChildCollidersJoinTheirBodyAndLeaveItWhenItGoes) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, wheel);
     EXPECT_NEAR(hit->distance, 10.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+// The physics library's block pool: blocks come back for reuse by size, stay aligned, and large or
+// strictly aligned requests bypass the lists without being lost.
+TEST(PhysicsHeap, ReusesBlocksBySizeAndKeepsLargeOnesApart) {
+    BlockPool pool;
+    void* a = pool.allocate(40);
+    void* b = pool.allocate(40);
+    EXPECT_NE(a, b);
+    for (void* p : {a, b}) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+    std::memset(a, 0xab, 40);
+    pool.release(a);
+    EXPECT_EQ(pool.allocate(33), a);  // the same 48-byte class, last in first out
+    const std::size_t chunks = pool.chunks();
+    void* big = pool.allocate(BlockPool::kLargest + 1);
+    void* strict = pool.allocate(24, 64);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(strict) % 64, 0u);
+    EXPECT_EQ(pool.chunks(), chunks);
+    EXPECT_EQ(pool.live_blocks(), 4u);
+    for (void* p : {a, b, big, strict}) pool.release(p);
+    EXPECT_EQ(pool.live_blocks(), 0u);
+    // A size class filled past one chunk takes another; every block stays distinct.
+    std::vector<void*> many;
+    for (int i = 0; i < 3000; ++i) many.push_back(pool.allocate(16));
+    std::sort(many.begin(), many.end());
+    EXPECT_EQ(std::adjacent_find(many.begin(), many.end()), many.end());
+    EXPECT_GT(pool.chunks(), chunks + 1);
+    for (void* p : many) pool.release(p);
+}
+
+// The library itself allocates from the pool: a world made and torn down leaves nothing live.
+TEST(PhysicsHeap, TheLibraryAllocatesFromIt) {
+    const std::size_t before = physics_heap().live_blocks();
+    {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher(&config);
+        EXPECT_GT(physics_heap().live_blocks(), before);
+    }
+    EXPECT_EQ(physics_heap().live_blocks(), before);
 }
 
 }  // namespace

@@ -135,5 +135,53 @@ TEST_F(ReflectionTest, BadRecordsNameThePlaceAndTheProblem) {
     }
 }
 
+// The reader takes the file's own key order; where a key is repeated the last one counts, as it
+// did when files were read into the JSON library's tree. A repeated list of handles once read into
+// the same slots twice, and the first reading's handles pointed into freed memory.
+TEST_F(ReflectionTest, RepeatedKeysKeepTheLastValue) {
+    const char* text = R"({"objects": [
+      {"name": "Row"},
+      {"name": "First", "name": "Table", "layer": 40, "layer": 3,
+       "components": [{"entries": [{"count": 1, "target": {"ref": "Row"}}], "type": "Probe",
+                       "entries": [{"count": 2, "target": {"ref": "Table"}}, {"count": 3, "target": {"ref": "Row"}}]}]}]})";
+    auto result = SceneLoader(engine).load_scene_text(text, "repeat.json");
+    ASSERT_EQ(result.roots.size(), 2u);
+    const SceneObject& table = *result.roots[1];
+    EXPECT_EQ(table.name, "Table");
+    EXPECT_EQ(table.layer(), 3);
+    const auto& entries = table.get_component<Probe>()->entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].count, 2);
+    EXPECT_EQ(entries[0].target.get(), &table);
+    EXPECT_EQ(entries[1].target.get(), result.roots[0].get());
+}
+
+TEST_F(ReflectionTest, BadObjectDescriptionsNameThePlaceAndTheProblem) {
+    struct Case {
+        const char* object;
+        const char* pointer;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"layer": 4294967299})", "/objects/0/layer", "expected a layer number from 0 to 31, got 4294967299"},
+        {R"({"layer": -1})", "/objects/0/layer", "expected a layer number from 0 to 31, got -1"},
+        {R"({"layer": 2.0})", "/objects/0/layer", "expected a layer number from 0 to 31"},
+        {R"({"name": "A", "colour": 1})", "/objects/0/colour", "unknown key 'colour' in an object description"},
+        {R"({"children": [{"name": "B", "active": 1}]})", "/objects/0/children/0/active", "expected true or false, got an integer"},
+        {R"({"components": [{"count": 1}]})", "/objects/0/components/0/type", "a component needs \"type\""},
+        {R"({"components": [{"type": "Probe", "enabled": "yes"}]})", "/objects/0/components/0/enabled", "expected true or false, got a text"},
+        {R"({"template": 7})", "/objects/0/template", "expected a template name (text), got an integer"},
+    };
+    for (const Case& c : cases) {
+        try {
+            SceneLoader(engine).load_scene_text(std::string(R"({"objects": [)") + c.object + "]}", "bad.json");
+            ADD_FAILURE() << "loaded: " << c.object;
+        } catch (const SceneError& e) {
+            EXPECT_EQ(e.pointer, c.pointer) << e.what();
+            EXPECT_NE(e.problem.find(c.problem), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tf

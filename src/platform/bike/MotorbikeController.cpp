@@ -44,7 +44,10 @@ void MotorbikeController::SetControlMode(int mode) {
     controlMode = mode;
 }
 
-void MotorbikeController::on_create() { body_ = object().get_component_in_parent<RigidBody>(); }
+void MotorbikeController::on_create() {
+    body_ = object().get_component_in_parent<RigidBody>();
+    safe_.reserve(kSafePlacesKept);
+}
 
 void MotorbikeController::on_activate() {
     attach();
@@ -237,12 +240,11 @@ void MotorbikeController::watch_falls(btRigidBody& b, const glm::vec3& up, const
 void MotorbikeController::remember_safe_place(const glm::vec3& origin, const glm::vec3& heading, const glm::vec3& n,
                                               float dt) {
     constexpr float kEvery = 0.25f;
-    constexpr std::size_t kKept = 24;  // six seconds of riding
     safe_clock_ += dt;
     glm::vec3 up = body_ ? body_->object().up() : glm::vec3(0, 1, 0);
     if (safe_clock_ < kEvery || glm::dot(up, n) < 0.94f) return;
     safe_clock_ = 0.0f;
-    if (safe_.size() >= kKept) safe_.erase(safe_.begin());
+    if (safe_.size() >= kSafePlacesKept) safe_.erase(safe_.begin());
     safe_.push_back({origin + n * 0.05f, glm::degrees(std::atan2(heading.x, heading.z)), 0.0f});
 }
 

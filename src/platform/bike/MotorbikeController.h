@@ -131,7 +131,8 @@ private:
         float yaw = 0.0f;   // degrees about +Y
         float age = 0.0f;   // seconds since it was taken
     };
-    std::vector<SafePlace> safe_;  // newest last, a few seconds of them
+    static constexpr std::size_t kSafePlacesKept = 24;  // six seconds of riding
+    std::vector<SafePlace> safe_;  // newest last, a few seconds of them (room made at creation)
     // A fall within this much riding time of a reset is a quick one (seconds).
     static constexpr float kQuickFall = 3.0f;
     float since_reset_ = kQuickFall;  // riding time since the last reset

@@ -49,14 +49,16 @@ std::filesystem::path Assets::resolve(const std::string& relative, std::string* 
     return root_ / norm;
 }
 
-nlohmann::json Assets::read_json(const std::string& relative) const {
+std::string Assets::read_text(const std::string& relative) const {
     std::string why;
     std::filesystem::path full = resolve(relative, &why);
     if (full.empty()) throw SceneError(relative, "/", why);
     std::string text;
     if (!read_file_limited(full, kMaxJsonBytes, text, why)) throw SceneError(relative, "/", full.string() + " " + why);
-    return parse_json(text, relative);
+    return text;
 }
+
+nlohmann::json Assets::read_json(const std::string& relative) const { return parse_json(read_text(relative), relative); }
 
 namespace {
 
@@ -89,11 +91,17 @@ private:
 nlohmann::json Assets::parse_json(const std::string& text, const std::string& relative) {
     // Readers of JSON values (messages quoting a value among them) recurse, so the nesting is
     // bounded while parsing, before anything walks it.
-    try {
-        nlohmann::json doc;
+    nlohmann::json doc;
+    with_json_errors(text, relative, [&] {
         BoundedTreeBuilder builder(doc, kMaxJsonDepth, relative);
         nlohmann::json::sax_parse(text, &builder);
-        return doc;
+    });
+    return doc;
+}
+
+void Assets::with_json_errors(const std::string& text, const std::string& relative, const std::function<void()>& parse) {
+    try {
+        parse();
     } catch (const nlohmann::json::parse_error& e) {
         // The byte offset is the useful part; turn it into a line and column.
         std::size_t pos = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());

@@ -37,8 +37,13 @@ public:
     // Reads a JSON file under assets/; throws SceneError naming the file and the parse position,
     // or the limit a file over kMaxJsonBytes or nested deeper than kMaxJsonDepth breaks.
     nlohmann::json read_json(const std::string& relative) const;
+    // The reading half: the file's text, with the same checks and messages.
+    std::string read_text(const std::string& relative) const;
     // The parsing half of read_json, for text already read (`relative` names it in errors).
     static nlohmann::json parse_json(const std::string& text, const std::string& relative);
+    // Runs `parse` (the library's parser over `text`) and turns the library's errors into a
+    // SceneError naming the line and column, as parse_json does.
+    static void with_json_errors(const std::string& text, const std::string& relative, const std::function<void()>& parse);
     static constexpr std::size_t kMaxJsonBytes = 16u << 20;  // fifty times the largest scene
     static constexpr int kMaxJsonDepth = 256;
     const std::filesystem::path& root() const { return root_; }

@@ -22,10 +22,8 @@ std::unique_ptr<SceneObject> Cloner::copy_tree(const SceneObject& src, RefRemap&
         }
         std::unique_ptr<Component> copy = type.make();
         copy->type_ = &type;
-        for (const FieldInfo* f : type.all_fields()) {
-            if (f->has_label()) f->label(*copy, intern_label(type.name + "." + f->name));
-            f->copy(*copy, *c);
-        }
+        type.label_handles(*copy);
+        for (const FieldInfo* f : type.all_fields()) f->copy(*copy, *c);
         copy->enabled_ = c->enabled();
         copy->object_ = dst.get();
         map.components[c.get()] = copy.get();

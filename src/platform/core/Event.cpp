@@ -21,4 +21,21 @@ void run_event_handler(const char* label, Component* owner, const std::function<
     }
 }
 
+namespace {
+thread_local std::vector<std::unique_ptr<std::vector<std::shared_ptr<void>>>> t_snapshots;
+thread_local std::size_t t_raise_depth = 0;
+
+std::vector<std::shared_ptr<void>>& snapshot_at(std::size_t depth) {
+    while (t_snapshots.size() <= depth) t_snapshots.push_back(std::make_unique<std::vector<std::shared_ptr<void>>>());
+    return *t_snapshots[depth];
+}
+}  // namespace
+
+RaiseSnapshot::RaiseSnapshot() : list(snapshot_at(t_raise_depth)) { ++t_raise_depth; }
+
+RaiseSnapshot::~RaiseSnapshot() {
+    list.clear();
+    --t_raise_depth;
+}
+
 }  // namespace tf::detail

@@ -35,6 +35,18 @@ namespace detail {
 // Runs one subscriber: a component's through the engine's fault guard (so the fault names the
 // component), any other with its exception reported under the event's label.
 void run_event_handler(const char* label, Component* owner, const std::function<void()>& call);
+
+// The subscriptions a raise calls, copied as it begins. The copies live in lists kept per nesting
+// level of raises on this thread, outside the event (a handler may free it), so that once they
+// have grown a raise allocates nothing.
+class RaiseSnapshot {
+public:
+    RaiseSnapshot();
+    ~RaiseSnapshot();
+    RaiseSnapshot(const RaiseSnapshot&) = delete;
+    RaiseSnapshot& operator=(const RaiseSnapshot&) = delete;
+    std::vector<std::shared_ptr<void>>& list;
+};
 }  // namespace detail
 
 template <class... Args>
@@ -91,9 +103,11 @@ public:
         prune();
         if (entries_.empty()) return;
         // From here on nothing of `this` is touched: a handler may free the event's owner.
-        const auto snapshot = entries_;
+        detail::RaiseSnapshot taken;
+        taken.list.assign(entries_.begin(), entries_.end());
         const char* label = label_;
-        for (const auto& e : snapshot) {
+        for (const auto& p : taken.list) {
+            const Entry* e = static_cast<const Entry*>(p.get());
             Component* owner = nullptr;
             if (e->has_owner) {
                 owner = e->owner.get();

@@ -1,9 +1,11 @@
 #include "platform/core/HeightGrid.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/Assets.h"
+#include "platform/core/GeneratedCache.h"
 #include "platform/core/Engine.h"
 
 namespace tf {
@@ -44,11 +46,46 @@ std::shared_ptr<HeightGrid> HeightGrid::from_json(const json& d, const std::stri
 
 namespace {
 
+constexpr const char* kGenerator = __FILE__ " " __DATE__ " " __TIME__;
+
+std::vector<std::uint8_t> cache_bytes(const HeightGrid& g) {
+    std::vector<std::uint8_t> out;
+    put_u32(out, static_cast<std::uint32_t>(g.columns));
+    put_u32(out, static_cast<std::uint32_t>(g.rows));
+    const std::size_t at = out.size();
+    out.resize(at + g.heights.size() * sizeof(float));
+    std::memcpy(out.data() + at, g.heights.data(), g.heights.size() * sizeof(float));
+    return out;
+}
+
+std::shared_ptr<HeightGrid> from_cache_bytes(const std::vector<std::uint8_t>& in) {
+    std::size_t at = 0;
+    std::uint32_t columns = 0, rows = 0;
+    if (!get_u32(in, at, columns) || !get_u32(in, at, rows) || columns < 2 || rows < 2 || columns > 4096 || rows > 4096 ||
+        in.size() - at != static_cast<std::size_t>(columns) * rows * sizeof(float))
+        return nullptr;
+    auto g = std::make_shared<HeightGrid>();
+    g->columns = static_cast<int>(columns);
+    g->rows = static_cast<int>(rows);
+    g->heights.resize(static_cast<std::size_t>(columns) * rows);
+    std::memcpy(g->heights.data(), in.data() + at, g->heights.size() * sizeof(float));
+    return g;
+}
+
 std::shared_ptr<void> load_heights(Assets& a, const std::string& path) {
     std::error_code ec;
     std::string file = std::filesystem::is_regular_file(a.resolve(path), ec) ? path : path + ".json";
     if (!std::filesystem::is_regular_file(a.resolve(file), ec)) throw SceneError(file, "", "no such heights file");
-    auto g = HeightGrid::from_json(a.read_json(file), file);
+    // A level's ground is thousands of numbers, and reading them from text was a sixth of the
+    // first load; the cache of generated assets keeps the grid under the file's whole text, so an
+    // edited file is a miss. Only a file that read cleanly is kept: a bad one fails every time.
+    const std::string text = a.read_text(file);
+    std::shared_ptr<HeightGrid> g;
+    if (auto bytes = read_generated("heights", kGenerator, text)) g = from_cache_bytes(*bytes);
+    if (!g) {
+        g = HeightGrid::from_json(Assets::parse_json(text, file), file);
+        write_generated("heights", kGenerator, text, cache_bytes(*g));
+    }
     g->path = path;
     return g;
 }

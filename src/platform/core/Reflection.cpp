@@ -179,11 +179,29 @@ const OpInfo* TypeInfo::op_for_member(std::type_index member_type, std::string_v
     return nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::all_fields() const {
-    std::vector<const FieldInfo*> out;
-    if (base) out = base->all_fields();
-    for (const auto& f : own_fields) out.push_back(&f);
-    return out;
+void TypeInfo::list_fields() const {
+    if (fields_listed_) return;
+    all_fields_.clear();
+    labelled_.clear();
+    if (base) all_fields_ = base->all_fields();
+    for (const auto& f : own_fields) all_fields_.push_back(&f);
+    for (const FieldInfo* f : all_fields_)
+        if (f->has_label()) labelled_.push_back({f, intern_label(name + "." + f->name)});
+    fields_listed_ = true;
+}
+
+const std::vector<const FieldInfo*>& TypeInfo::all_fields() const {
+    list_fields();
+    return all_fields_;
+}
+
+const std::vector<TypeInfo::Labelled>& TypeInfo::labelled_fields() const {
+    list_fields();
+    return labelled_;
+}
+
+void TypeInfo::label_handles(Component& c) const {
+    for (const Labelled& l : labelled_fields()) l.field->label(c, l.label);
 }
 
 bool TypeInfo::is_a(const TypeInfo& other) const {
@@ -223,6 +241,7 @@ void TypeRegistry::link() {
     by_name_.clear();
     for (auto& [ti, info] : by_type_) {
         if (info->registered) by_name_[info->name] = info.get();
+        info->fields_listed_ = false;
         info->base = nullptr;
         if (info->base_type != typeid(void)) {
             auto b = by_type_.find(info->base_type);

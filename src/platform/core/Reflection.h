@@ -435,8 +435,25 @@ struct TypeInfo {
     const FieldInfo* field(std::string_view name) const;  // own, then inherited
     const OpInfo* op(std::string_view name) const;
     const OpInfo* op_for_member(std::type_index member_type, std::string_view member_key) const;
-    std::vector<const FieldInfo*> all_fields() const;     // inherited first
+    const std::vector<const FieldInfo*>& all_fields() const;  // inherited first
+    // The fields holding handles, with the label ("Class.field") their fault messages use.
+    struct Labelled {
+        const FieldInfo* field;
+        const char* label;
+    };
+    const std::vector<Labelled>& labelled_fields() const;
+    // Names a new component's handles (of this class) for their fault messages.
+    void label_handles(Component& c) const;
     bool is_a(const TypeInfo& other) const;
+
+private:
+    // Worked out on first use (every load and template copy asks, for each component): the
+    // registry's link() empties them, since a late registration may add a base's fields.
+    friend class TypeRegistry;
+    mutable std::vector<const FieldInfo*> all_fields_;
+    mutable std::vector<Labelled> labelled_;
+    mutable bool fields_listed_ = false;
+    void list_fields() const;
 };
 
 class TypeRegistry {

@@ -8,10 +8,13 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Cloner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonEvents.h"
 #include "platform/core/Reflection.h"
 
 namespace tf {
 namespace {
+
+using Node = JsonEvents::Node;
 
 std::map<std::string, SceneLoader::Section>& sections() {
     static std::map<std::string, SceneLoader::Section> s;
@@ -24,7 +27,7 @@ std::vector<std::string>& template_stack() {
     return s;
 }
 
-void append_escaped(std::string& out, const std::string& key) {
+void append_escaped(std::string& out, std::string_view key) {
     for (char c : key) {
         if (c == '~') out += "~0";
         else if (c == '/') out += "~1";
@@ -32,7 +35,7 @@ void append_escaped(std::string& out, const std::string& key) {
     }
 }
 
-std::string escape_pointer(const std::string& key) {
+std::string escape_pointer(std::string_view key) {
     std::string out;
     append_escaped(out, key);
     return out;
@@ -48,13 +51,13 @@ public:
 
     void defer_object(const json& j, const std::string& pointer, std::function<void(SceneObject*)> assign) override {
         check_ref_shape(j, pointer, false);
-        objects.push_back({j, pointer, std::move(assign)});
+        objects.push_back({target_of(j), pointer, std::move(assign)});
     }
 
     void defer_component(const json& j, const std::string& pointer, std::function<bool(Component*)> accepts,
                          const char* expected, std::function<void(Component*)> assign) override {
         check_ref_shape(j, pointer, true);
-        components.push_back({j, pointer, std::move(accepts), expected, std::move(assign)});
+        components.push_back({target_of(j), pointer, std::move(accepts), expected, std::move(assign)});
     }
 
     std::shared_ptr<void> asset(const std::string& kind, const json& j, const std::string& pointer) override {
@@ -110,32 +113,32 @@ public:
 
     void resolve() {
         for (auto& d : objects) {
-            if (d.j.is_null()) {
+            if (d.to.null) {
                 d.assign(nullptr);
                 continue;
             }
-            if (d.j.contains("template")) {
-                auto proto = engine.assets().get<SceneObject>("template", d.j["template"].get<std::string>());
+            if (d.to.is_template) {
+                auto proto = engine.assets().get<SceneObject>("template", d.to.path);
                 d.assign(proto.get());
                 continue;
             }
-            std::string path = d.j["ref"].get<std::string>();
+            const std::string& path = d.to.path;
             SceneObject* o = find(path);
             if (!o) fail(d.pointer + "/ref", "dangling reference: no object at '" + path + "'");
             d.assign(o);
         }
         for (auto& d : components) {
-            if (d.j.is_null()) {
+            if (d.to.null) {
                 d.assign(nullptr);
                 continue;
             }
-            std::string path = d.j["ref"].get<std::string>();
+            const std::string& path = d.to.path;
             SceneObject* o = find(path);
             if (!o) fail(d.pointer + "/ref", "dangling reference: no object at '" + path + "'");
             const TypeInfo* wanted = nullptr;
-            if (d.j.contains("component")) {
-                wanted = TypeRegistry::get().find(d.j["component"].get<std::string>());
-                if (!wanted) fail(d.pointer + "/component", "unknown component class '" + d.j["component"].get<std::string>() + "'");
+            if (d.to.has_component) {
+                wanted = TypeRegistry::get().find(d.to.component);
+                if (!wanted) fail(d.pointer + "/component", "unknown component class '" + d.to.component + "'");
             }
             Component* found = nullptr;
             for (const auto& c : o->components())
@@ -150,13 +153,33 @@ public:
         }
     }
 
+    // What a checked reference names: nothing, a template, or an object (and maybe its component).
+    struct Target {
+        bool null = false, is_template = false, has_component = false;
+        std::string path, component;
+    };
+    static Target target_of(const json& j) {
+        Target t;
+        if (j.is_null()) {
+            t.null = true;
+            return t;
+        }
+        t.is_template = j.contains("template");
+        t.path = j[t.is_template ? "template" : "ref"].get<std::string>();
+        if (j.contains("component")) {
+            t.has_component = true;
+            t.component = j["component"].get<std::string>();
+        }
+        return t;
+    }
+
     struct DeferredObject {
-        json j;
+        Target to;
         std::string pointer;
         std::function<void(SceneObject*)> assign;
     };
     struct DeferredComponent {
-        json j;
+        Target to;
         std::string pointer;
         std::function<bool(Component*)> accepts;
         const char* expected;
@@ -181,7 +204,7 @@ public:
     explicit ObjectReader(FileContext& ctx) : ctx_(ctx) {}
 
     // Reads the object description at `pointer` (a JSON pointer into the file).
-    std::unique_ptr<SceneObject> read(const json& j, const std::string& pointer) {
+    std::unique_ptr<SceneObject> read(Node j, const std::string& pointer) {
         const Step step(at_, pointer);
         return read(j);
     }
@@ -197,7 +220,7 @@ private:
     };
     // The same for one key of an object, escaped as a JSON pointer needs.
     struct KeyStep {
-        KeyStep(std::string& at, const std::string& key) : at(at), keep(at.size()) {
+        KeyStep(std::string& at, std::string_view key) : at(at), keep(at.size()) {
             at += '/';
             append_escaped(at, key);
         }
@@ -206,8 +229,8 @@ private:
         std::size_t keep;
     };
 
-    std::unique_ptr<SceneObject> read(const json& j) {
-        if (!j.is_object()) ctx_.fail(at_, "expected an object description {...}, got " + json_kind(j));
+    std::unique_ptr<SceneObject> read(Node j) {
+        if (!j.is_object()) ctx_.fail(at_, "expected an object description {...}, got " + j.kind_name());
         // Each level costs stack in this reader and in every walk of the tree later.
         if (depth_ == kMaxSceneDepth)
             ctx_.fail(at_, "objects are nested more than " + std::to_string(kMaxSceneDepth) + " levels deep");
@@ -217,12 +240,11 @@ private:
             ~Leave() { --depth; }
         } leave{depth_};
         std::unique_ptr<SceneObject> o;
-        if (j.contains("template")) {
-            const json& t = j["template"];
-            if (!t.is_string()) ctx_.fail(at_ + "/template", "expected a template name (text), got " + json_kind(t));
+        if (const Node t = j.find("template")) {
+            if (!t.is_string()) ctx_.fail(at_ + "/template", "expected a template name (text), got " + t.kind_name());
             std::shared_ptr<SceneObject> proto;
             try {
-                proto = ctx_.engine.assets().get<SceneObject>("template", t.get<std::string>());
+                proto = ctx_.engine.assets().get<SceneObject>("template", std::string(t.text()));
             } catch (const SceneError& e) {
                 if (e.file.empty()) ctx_.fail(at_ + "/template", e.problem);
                 throw;
@@ -236,64 +258,69 @@ private:
         return o;
     }
 
-    void fill(SceneObject& o, const json& j, bool merging) {
-        static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                                      "children", "template"};
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool ok = false;
-            for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) ctx_.fail(at_ + "/" + escape_pointer(it.key()), "unknown key '" + it.key() + "' in an object description");
-        }
-        if (j.contains("name")) o.name = text(j["name"], at_ + "/name");
+    void fill(SceneObject& o, Node j, bool merging) {
+        static constexpr std::string_view known[] = {"name",     "tag",        "layer",    "active",  "position",
+                                                     "rotation", "scale",      "components", "children", "template"};
+        Node name, tag, layer, active, position, rotation, scale, components, children;
+        Node* slots[] = {&name, &tag, &layer, &active, &position, &rotation, &scale, &components, &children, nullptr};
+        j.each_member([&](std::string_view key, Node value) {
+            for (std::size_t k = 0; k < std::size(known); ++k)
+                if (key == known[k]) {
+                    if (slots[k]) *slots[k] = value;
+                    return;
+                }
+            ctx_.fail(at_ + "/" + escape_pointer(key), "unknown key '" + std::string(key) + "' in an object description");
+        });
+        if (name) o.name = text(name, at_ + "/name");
         if (o.name.find('/') != std::string::npos) ctx_.fail(at_ + "/name", "object names cannot contain '/'");
-        if (j.contains("tag")) o.tag = text(j["tag"], at_ + "/tag");
-        if (j.contains("layer")) {
-            const json& l = j["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                ctx_.fail(at_ + "/layer", "expected a layer number from 0 to 31, got " + l.dump());
-            o.set_layer(l.get<int>());
+        if (tag) o.tag = text(tag, at_ + "/tag");
+        if (layer) {
+            long long l = 0;
+            if (!layer.integer_in(0, 31, l))
+                ctx_.fail(at_ + "/layer", "expected a layer number from 0 to 31, got " + layer.to_json().dump());
+            o.set_layer(static_cast<int>(l));
         }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) ctx_.fail(at_ + "/active", "expected true or false, got " + json_kind(j["active"]));
-            o.active_self_ = j["active"].get<bool>();
+        if (active) {
+            if (!active.is_boolean()) ctx_.fail(at_ + "/active", "expected true or false, got " + active.kind_name());
+            o.active_self_ = active.boolean();
         }
-        if (j.contains("position")) o.local_position = read_vec<3>(j["position"], ctx_, at_ + "/position");
-        if (j.contains("rotation")) FieldTraits<glm::quat>::read(o.local_rotation, j["rotation"], ctx_, at_ + "/rotation");
-        if (j.contains("scale")) o.local_scale = read_vec<3>(j["scale"], ctx_, at_ + "/scale");
+        if (position) o.local_position = read_vec<3>(position.to_json(), ctx_, at_ + "/position");
+        if (rotation) FieldTraits<glm::quat>::read(o.local_rotation, rotation.to_json(), ctx_, at_ + "/rotation");
+        if (scale) o.local_scale = read_vec<3>(scale.to_json(), ctx_, at_ + "/scale");
 
-        if (j.contains("components")) {
-            const json& cs = j["components"];
-            if (!cs.is_array()) ctx_.fail(at_ + "/components", "expected a list of components, got " + json_kind(cs));
-            for (std::size_t i = 0; i < cs.size(); ++i) {
+        if (components) {
+            if (!components.is_array())
+                ctx_.fail(at_ + "/components", "expected a list of components, got " + components.kind_name());
+            components.each_element([&](std::size_t i, Node c) {
                 const Step step(at_, "/components/" + std::to_string(i));
-                read_component(o, cs[i], merging);
-            }
+                read_component(o, c, merging);
+            });
         }
-        if (j.contains("children")) {
-            const json& ch = j["children"];
-            if (!ch.is_array()) ctx_.fail(at_ + "/children", "expected a list of objects, got " + json_kind(ch));
-            for (std::size_t i = 0; i < ch.size(); ++i) {
+        if (children) {
+            if (!children.is_array()) ctx_.fail(at_ + "/children", "expected a list of objects, got " + children.kind_name());
+            children.each_element([&](std::size_t i, Node cj) {
                 const Step step(at_, "/children/" + std::to_string(i));
-                const json& cj = ch[i];
-                if (merging && cj.is_object() && cj.contains("name") && cj["name"].is_string() && !cj.contains("template")) {
-                    if (SceneObject* existing = o.find_child(cj["name"].get<std::string>())) {
-                        if (existing->parent_ == &o) {
-                            fill(*existing, cj, true);
-                            continue;
-                        }
-                    }
+                if (merging && cj.is_object() && !cj.find("template")) {
+                    const Node n = cj.find("name");
+                    if (n && n.is_string())
+                        if (SceneObject* existing = o.find_child(std::string(n.text())))
+                            if (existing->parent_ == &o) {
+                                fill(*existing, cj, true);
+                                return;
+                            }
                 }
                 auto child = read(cj);
                 child->parent_ = &o;
                 o.children_.push_back(std::move(child));
-            }
+            });
         }
     }
 
-    void read_component(SceneObject& o, const json& cj, bool merging) {
-        if (!cj.is_object()) ctx_.fail(at_, "expected a component {\"type\": ...}, got " + json_kind(cj));
-        if (!cj.contains("type") || !cj["type"].is_string()) ctx_.fail(at_ + "/type", "a component needs \"type\": its class name");
-        std::string cls = cj["type"].get<std::string>();
+    void read_component(SceneObject& o, Node cj, bool merging) {
+        if (!cj.is_object()) ctx_.fail(at_, "expected a component {\"type\": ...}, got " + cj.kind_name());
+        const Node type_name = cj.find("type");
+        if (!type_name || !type_name.is_string()) ctx_.fail(at_ + "/type", "a component needs \"type\": its class name");
+        std::string cls(type_name.text());
         const TypeInfo* type = TypeRegistry::get().find(cls);
         if (!type) ctx_.fail(at_ + "/type", "unknown component class '" + cls + "'");
         Component* c = nullptr;
@@ -311,42 +338,31 @@ private:
             auto made = type->make();
             made->type_ = type;
             made->object_ = &o;
-            for (const auto& [f, label] : labels_of(*type)) f->label(*made, label);
+            type->label_handles(*made);
             c = made.get();
             o.components_.push_back(std::move(made));
         }
-        for (auto it = cj.begin(); it != cj.end(); ++it) {
-            const std::string& key = it.key();
-            if (key == "type") continue;
+        cj.each_member([&](std::string_view key, Node value) {
+            if (key == "type") return;
             const KeyStep step(at_, key);
             if (key == "enabled") {
-                if (!it->is_boolean()) ctx_.fail(at_, "expected true or false, got " + json_kind(*it));
-                c->enabled_ = it->get<bool>();
-                continue;
+                if (!value.is_boolean()) ctx_.fail(at_, "expected true or false, got " + value.kind_name());
+                c->enabled_ = value.boolean();
+                return;
             }
             const FieldInfo* f = type->field(key);
-            if (!f) ctx_.fail(at_, "unknown field '" + key + "' of " + cls);
-            f->read(*c, *it, ctx_, at_);
-        }
+            if (!f) ctx_.fail(at_, "unknown field '" + std::string(key) + "' of " + cls);
+            f->read(*c, value.to_json(), ctx_, at_);
+        });
     }
 
-    // The labels a new component's handles carry, worked out once per class and load.
-    const std::vector<std::pair<const FieldInfo*, const char*>>& labels_of(const TypeInfo& type) {
-        auto [it, fresh] = labels_.try_emplace(&type);
-        if (fresh)
-            for (const FieldInfo* f : type.all_fields())
-                if (f->has_label()) it->second.emplace_back(f, intern_label(type.name + "." + f->name));
-        return it->second;
-    }
-
-    std::string text(const json& j, const std::string& where) {
-        if (!j.is_string()) ctx_.fail(where, "expected a text, got " + json_kind(j));
-        return j.get<std::string>();
+    std::string text(Node j, const std::string& where) {
+        if (!j.is_string()) ctx_.fail(where, "expected a text, got " + j.kind_name());
+        return std::string(j.text());
     }
 
     FileContext& ctx_;
     std::set<const Component*> overridden_;
-    std::unordered_map<const TypeInfo*, std::vector<std::pair<const FieldInfo*, const char*>>> labels_;
     std::string at_;
     int depth_ = 0;
 };
@@ -356,29 +372,35 @@ void SceneLoader::register_section(const std::string& key, Section section) { se
 SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
 
 SceneLoader::Result SceneLoader::load_scene_file(const std::string& relative) {
-    json doc = engine_.assets().read_json(relative);
-    return load_scene_json(doc, relative);
+    return load_scene_text(engine_.assets().read_text(relative), relative);
 }
 
 SceneLoader::Result SceneLoader::load_scene_json(const json& doc, const std::string& file_label) {
+    return load_scene_text(doc.dump(), file_label);
+}
+
+SceneLoader::Result SceneLoader::load_scene_text(const std::string& text, const std::string& file_label) {
+    const JsonEvents events = JsonEvents::parse(text, file_label);
+    const Node doc = events.root();
     FileContext ctx(engine_, file_label, false);
-    if (!doc.is_object()) ctx.fail("", "a scene file holds an object {\"objects\": [...]}, got " + json_kind(doc));
+    if (!doc.is_object()) ctx.fail("", "a scene file holds an object {\"objects\": [...]}, got " + doc.kind_name());
     Result result;
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name" && !sections().count(it.key()))
-            ctx.fail("/" + escape_pointer(it.key()), "unknown scene section '" + it.key() + "'");
-    if (doc.contains("objects")) {
-        const json& objs = doc["objects"];
-        if (!objs.is_array()) ctx.fail("/objects", "expected a list of objects, got " + json_kind(objs));
+    doc.each_member([&](std::string_view key, Node) {
+        if (key != "objects" && key != "name" && !sections().count(std::string(key)))
+            ctx.fail("/" + escape_pointer(key), "unknown scene section '" + std::string(key) + "'");
+    });
+    if (const Node objs = doc.find("objects")) {
+        if (!objs.is_array()) ctx.fail("/objects", "expected a list of objects, got " + objs.kind_name());
         ObjectReader reader(ctx);
-        for (std::size_t i = 0; i < objs.size(); ++i) {
-            result.roots.push_back(reader.read(objs[i], "/objects/" + std::to_string(i)));
+        objs.each_element([&](std::size_t i, Node o) {
+            result.roots.push_back(reader.read(o, "/objects/" + std::to_string(i)));
             ctx.roots.push_back(result.roots.back().get());
-        }
+        });
     }
     for (auto& [key, section] : sections()) {
-        const json* v = doc.contains(key) ? &doc[key] : nullptr;
-        if (auto apply = section(v, ctx, "/" + escape_pointer(key))) result.apply.push_back(std::move(apply));
+        const Node v = doc.find(key);
+        const json value = v ? v.to_json() : json();
+        if (auto apply = section(v ? &value : nullptr, ctx, "/" + escape_pointer(key))) result.apply.push_back(std::move(apply));
     }
     ctx.resolve();
     return result;
@@ -397,10 +419,10 @@ std::unique_ptr<SceneObject> SceneLoader::load_template(const std::string& name)
     struct Pop {
         ~Pop() { template_stack().pop_back(); }
     } pop;
-    json doc = engine_.assets().read_json(file);
+    const JsonEvents events = JsonEvents::parse(engine_.assets().read_text(file), file);
     FileContext ctx(engine_, file, true);
     ObjectReader reader(ctx);
-    auto root = reader.read(doc, "");
+    auto root = reader.read(events.root(), "");
     ctx.roots.push_back(root.get());
     ctx.resolve();
     return root;

@@ -36,6 +36,8 @@ public:
     explicit SceneLoader(Engine& engine);
 
     Result load_scene_file(const std::string& relative);
+    // A scene file's text (`file_label` names it in errors), or a document already parsed.
+    Result load_scene_text(const std::string& text, const std::string& file_label);
     Result load_scene_json(const nlohmann::json& doc, const std::string& file_label);
     // A template by name: assets/templates/NAME.json, holding one object description.
     std::unique_ptr<SceneObject> load_template(const std::string& name);

@@ -303,8 +303,7 @@ Component* SceneObject::add_component(const TypeInfo& type) {
     auto c = type.make();
     c->type_ = &type;
     Component* raw = c.get();
-    for (const FieldInfo* f : type.all_fields())
-        if (f->has_label()) f->label(*raw, intern_label(type.name + "." + f->name));
+    type.label_handles(*raw);
     return attach(std::move(c));
 }
 

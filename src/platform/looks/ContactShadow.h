@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 
@@ -39,7 +40,9 @@ private:
     std::shared_ptr<Material> base_;
     const std::array<std::shared_ptr<Material>, kFadeSteps>* steps_ = nullptr;
     float height_ = -1.0f;
-    // What the last ray saw: the vehicle's and the ground's world stamps (0: not cast yet).
+    // What the last ray saw: the vehicle's and the ground's world stamps (0: not cast yet). A
+    // vehicle that has not moved since (parked, waiting for its wave, a bike at the start line)
+    // over ground that has not moved either keeps its shadow without a new ray.
     std::uint64_t caster_stamp_ = 0, ground_stamp_ = 0;
     Ref<SceneObject> ground_;
     bool had_ground_ = false;

@@ -169,7 +169,7 @@ void FieldTraits<std::shared_ptr<Mesh>>::read(std::shared_ptr<Mesh>& out, const 
             return std::static_pointer_cast<const HeightGrid>(ctx.asset("heights", j["heights"], ptr + "/heights"));
         };
         try {
-            out = Mesh::from_description(j, heights);
+            out = Mesh::from_description(j, heights, true);
             out->path = j["shape"].is_string() ? j["shape"].get<std::string>() : "mesh";
         } catch (const std::invalid_argument& e) {
             std::string msg = e.what();

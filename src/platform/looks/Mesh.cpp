@@ -361,13 +361,29 @@ std::shared_ptr<Mesh> Mesh::from_parts(const nlohmann::json& parts) {
 }
 
 
-std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d, const HeightsLookup& heights_file) {
+void Mesh::take_geometry(Mesh&& from) {
+    positions = std::move(from.positions);
+    normals = std::move(from.normals);
+    uvs = std::move(from.uvs);
+    colours = std::move(from.colours);
+    indices = std::move(from.indices);
+}
+
+std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d, const HeightsLookup& heights_file, bool deferred) {
     std::string shape;
     if (d.is_string()) shape = d.get<std::string>();
     else if (d.is_object() && d.contains("shape") && d["shape"].is_string()) shape = d["shape"].get<std::string>();
     else throw std::invalid_argument("/shape: expected a shape name (box, plane, cylinder, sphere, ribbon, height_field, shadow, parts)");
-    const nlohmann::json opts = d.is_object() ? d : nlohmann::json::object();
+    static const nlohmann::json no_options = nlohmann::json::object();
+    const nlohmann::json& opts = d.is_object() ? d : no_options;
     std::shared_ptr<Mesh> m;
+    // Everything is checked before this; what it makes cannot fail.
+    auto make = [&](std::function<void(Mesh&)> geometry) {
+        m = std::make_shared<Mesh>();
+        m->path = shape;
+        if (deferred) m->builder_ = std::move(geometry);
+        else geometry(*m);
+    };
     if (shape == "box" || shape == "cube") {
         glm::vec3 size(1.0f);
         if (opts.contains("size")) size = vec3_of(opts["size"], "/size");
@@ -390,23 +406,25 @@ std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d, const Heig
     } else if (shape == "ribbon") {
         if (!opts.contains("points") || !opts["points"].is_array() || opts["points"].size() < 2)
             throw std::invalid_argument("/points: a ribbon needs a list of at least 2 points");
+        const nlohmann::json& points = opts["points"];
         std::vector<glm::vec3> pts;
-        for (std::size_t i = 0; i < opts["points"].size(); ++i)
-            pts.push_back(vec3_of(opts["points"][i], "/points/" + std::to_string(i)));
-        m = ribbon(pts, num(opts, "width", 4.0f, 0.0f, 1e5f), num(opts, "uv_scale", 1.0f, 0.0f, 1e5f));
+        pts.reserve(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) pts.push_back(vec3_of(points[i], "/points/" + std::to_string(i)));
+        const float width = num(opts, "width", 4.0f, 0.0f, 1e5f), uv_scale = num(opts, "uv_scale", 1.0f, 0.0f, 1e5f);
+        make([pts = std::move(pts), width, uv_scale](Mesh& self) { self.take_geometry(std::move(*ribbon(pts, width, uv_scale))); });
     } else if (shape == "height_field") {
         std::vector<float> h;
+        std::shared_ptr<const HeightGrid> grid;
         int cols = 0, rows = 0;
         if (opts.contains("heights") && opts["heights"].is_string() && heights_file) {
             // A shared heights file brings its grid; columns and rows, when written, must agree.
-            auto grid = heights_file(opts["heights"].get<std::string>());
+            grid = heights_file(opts["heights"].get<std::string>());
             for (auto [key, have] : {std::pair{"columns", grid->columns}, std::pair{"rows", grid->rows}})
                 if (opts.contains(key) && !(opts[key].is_number_integer() && opts[key].get<int>() == have))
                     throw std::invalid_argument(std::string("/") + key + ": the heights file '" + grid->path + "' has " +
                                                 std::to_string(have) + " " + key);
             cols = grid->columns;
             rows = grid->rows;
-            h = grid->heights;
         } else {
             cols = static_cast<int>(num(opts, "columns", 0, 2, 4096));
             rows = static_cast<int>(num(opts, "rows", 0, 2, 4096));
@@ -418,9 +436,12 @@ std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d, const Heig
                 h.push_back(opts["heights"][i].get<float>());
             }
         }
-        if (h.size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
+        const std::size_t have = grid ? grid->heights.size() : h.size();
+        if (have != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
             throw std::invalid_argument("/heights: expected columns x rows = " + std::to_string(cols * rows) +
-                                        " heights, got " + std::to_string(h.size()));
+                                        " heights, got " + std::to_string(have));
+        if (cols < 2 || rows < 2)
+            throw std::invalid_argument("a height field needs at least 2 columns and 2 rows and columns x rows heights");
         glm::vec2 size(static_cast<float>(cols - 1), static_cast<float>(rows - 1));
         if (opts.contains("size")) {
             const auto& s = opts["size"];
@@ -428,7 +449,9 @@ std::shared_ptr<Mesh> Mesh::from_description(const nlohmann::json& d, const Heig
                 throw std::invalid_argument("/size: expected [x, z]");
             size = {s[0].get<float>(), s[1].get<float>()};
         }
-        m = height_field(h, cols, rows, size);
+        make([grid, h = std::move(h), cols, rows, size](Mesh& self) {
+            self.take_geometry(std::move(*height_field(grid ? grid->heights : h, cols, rows, size)));
+        });
     } else if (shape == "shadow") {
         glm::vec2 size(2.0f);
         if (opts.contains("size")) size = vec2_of(opts["size"], "/size");

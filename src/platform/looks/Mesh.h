@@ -34,6 +34,17 @@ public:
     // Fills normals from the triangles (smooth, area weighted).
     void compute_normals();
     void touch() { ++version; }
+    // A ribbon or height field read from scene data is checked at once and built on first use: a
+    // scene holds ten levels' roads and grounds and plays one. Its renderer builds it when its
+    // object first joins the active scene; until then the mesh has no vertices.
+    void build() {
+        if (!builder_) return;
+        auto b = std::move(builder_);
+        builder_ = nullptr;
+        b(*this);
+        touch();
+    }
+    bool built() const { return !builder_; }
     // Checks sizes and index range; returns an empty text when sound.
     std::string check() const;
 
@@ -65,8 +76,14 @@ public:
     // as above. A height field's "heights" may name a
     // heights file ("heights/level_1"), which `heights_file` loads (throwing SceneError when bad).
     // Throws std::invalid_argument naming the key.
+    // With `deferred`, a ribbon's or height field's geometry waits for build().
     using HeightsLookup = std::function<std::shared_ptr<const HeightGrid>(const std::string& path)>;
-    static std::shared_ptr<Mesh> from_description(const nlohmann::json& d, const HeightsLookup& heights_file = {});
+    static std::shared_ptr<Mesh> from_description(const nlohmann::json& d, const HeightsLookup& heights_file = {},
+                                                  bool deferred = false);
+
+private:
+    void take_geometry(Mesh&& from);
+    std::function<void(Mesh&)> builder_;
 };
 
 template <>

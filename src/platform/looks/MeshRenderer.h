@@ -21,6 +21,8 @@ public:
     // What the drawing backend reads.
     bool drawn() const { return visible && active_and_enabled() && mesh && !mesh->positions.empty(); }
     glm::mat4 world_matrix() const;
+
+    void on_create() override;
 };
 
 }  // namespace tf

@@ -126,10 +126,19 @@ void ParticleEmitter::spawn_one() {
     if (gravity > 0.0f && spread < 5.0f) dir = -dir;
     p.velocity = dir * speed * t.random_range(0.7f, 1.0f);
     p.life = std::max(0.05f, lifetime + t.random_range(-lifetime_spread, lifetime_spread));
-    p.colour = palette.empty() ? colour : palette[static_cast<std::size_t>(t.random_range(0, static_cast<int>(palette.size())))];
-    p.start_colour = p.colour;
-    p.size = size;
+    p.start_colour = palette.empty() ? colour : palette[static_cast<std::size_t>(t.random_range(0, static_cast<int>(palette.size())))];
     particles_.push_back(p);
+}
+
+glm::vec4 ParticleEmitter::colour_of(const Particle& p) const {
+    const float k = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return palette.empty() ? glm::mix(p.start_colour, end_colour, k)
+                           : glm::vec4(glm::vec3(p.start_colour), glm::mix(p.start_colour.a, end_colour.a, k));
+}
+
+float ParticleEmitter::size_of(const Particle& p) const {
+    const float k = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return size + (end_size - size) * k;
 }
 
 void ParticleEmitter::on_activate() {
@@ -146,16 +155,11 @@ void ParticleEmitter::on_deactivate() {
 void ParticleEmitter::on_frame() {
     float dt = engine().time.dt;
     if (dt <= 0.0f) return;
-    // Age and move; the start colour and size fade to the end ones over each particle's life.
+    // Age and move.
     for (auto& p : particles_) {
         p.age += dt;
         p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
-        float k = std::clamp(p.age / p.life, 0.0f, 1.0f);
-        p.size = size + (end_size - size) * k;
-        // Palette particles keep their hue and only fade.
-        p.colour = palette.empty() ? glm::mix(p.start_colour, end_colour, k)
-                                   : glm::vec4(glm::vec3(p.start_colour), glm::mix(p.start_colour.a, end_colour.a, k));
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());

@@ -11,12 +11,12 @@
 
 namespace tf {
 
+// A particle moves every frame; its colour and size follow from its age, worked out only when it
+// is drawn (ParticleEmitter::colour_of, size_of), so a headless run does not fade what nobody sees.
 struct Particle {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
-    glm::vec4 colour{1.0f};
     glm::vec4 start_colour{1.0f};
-    float size = 0.1f;
     float age = 0.0f;
     float life = 1.0f;
 };
@@ -57,6 +57,10 @@ public:
     bool playing() const { return playing_; }
     bool alive() const { return playing_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
+    // A particle's colour and size now: the start ones fade to the end ones over its life; palette
+    // particles keep their hue and only fade.
+    glm::vec4 colour_of(const Particle& p) const;
+    float size_of(const Particle& p) const;
 
     void on_activate() override;
     void on_deactivate() override;

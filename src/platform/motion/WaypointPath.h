@@ -22,6 +22,10 @@ public:
     float closest_distance(const glm::vec3& world_point);
     std::size_t waypoint_count();
 
+    // The curve is made as the path comes into play (the scene's load, or its level's activation),
+    // not when a vehicle first sets off along it in the middle of a ride.
+    void on_activate() override { refresh(); }
+
 private:
     void refresh();
     bool source_changed(int per) const;

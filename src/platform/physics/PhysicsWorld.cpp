@@ -10,6 +10,7 @@
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerOverlap.h"
 
@@ -249,7 +250,7 @@ void PhysicsWorld::update_boxes() {
     next = nullptr;
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<Bt>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_((physics_heap(), std::make_unique<Bt>())) {
     world_ = &bt_->world;
     bt_->world.owner = this;
     world_->getPairCache()->setOverlapFilterCallback(&bt_->filter);

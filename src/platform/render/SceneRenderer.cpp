@@ -553,10 +553,12 @@ void SceneRenderer::draw_particles(Engine& e, const Camera& cam, const glm::mat4
     e.visit_all<ParticleEmitter>([&](ParticleEmitter& pe) {
         if (!cam.draws_layer(pe.object().layer())) return;
         for (const Particle& p : pe.particles()) {
-            if (p.colour.a <= 0.0f || p.size <= 0.0f) continue;
+            const glm::vec4 colour = pe.colour_of(p);
+            const float size = pe.size_of(p);
+            if (colour.a <= 0.0f || size <= 0.0f) continue;
             for (const auto& c : corners) {
-                particle_data_.insert(particle_data_.end(), {p.position.x, p.position.y, p.position.z, c[0], c[1], p.size,
-                                                             p.colour.r, p.colour.g, p.colour.b, p.colour.a});
+                particle_data_.insert(particle_data_.end(), {p.position.x, p.position.y, p.position.z, c[0], c[1], size,
+                                                             colour.r, colour.g, colour.b, colour.a});
             }
             ++counts_.particles;
         }
