@@ -384,21 +384,13 @@ void PhysicsWorld::read_config_once() {
 
 void PhysicsWorld::on_scene_loaded() { read_config_once(); }
 
-namespace {
-bool within(const SceneObject& o, const SceneObject& root) {
-    for (const SceneObject* p = &o; p; p = p->parent())
-        if (p == &root) return true;
-    return false;
-}
-}  // namespace
-
 // A template copy (a spent shell) gets its shapes and body at once rather than at the next step,
 // so what building them costs is paid, and counted, by the call that made the copy. The next step
 // first sees the copy where it was made, as if built there: no trigger sweep from here.
 void PhysicsWorld::on_copy_made(SceneObject& copy) {
     read_config_once();
     for (Collider* c : colliders_) {
-        if (!c->shape_dirty_ || c->shape_ || !within(c->object(), copy)) continue;
+        if (!c->shape_dirty_ || c->shape_ || !c->object().is_descendant_of(&copy)) continue;
         c->body_ = owner_of(*c);
         if (c->body_) c->body_->shape_dirty_ = true;
         build_collider(*c);
@@ -406,7 +398,7 @@ void PhysicsWorld::on_copy_made(SceneObject& copy) {
         c->quiet_stamp_ = 0;
     }
     for (RigidBody* b : bodies_)
-        if (!b->body_ && within(b->object(), copy)) build_body(*b);
+        if (!b->body_ && b->object().is_descendant_of(&copy)) build_body(*b);
 }
 
 // ---------------------------------------------------------------- registration
