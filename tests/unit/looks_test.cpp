@@ -404,6 +404,44 @@ TEST_F(LooksTest, ParticlesRepeatWithTheSeedAndRespectTheCap) {
     EXPECT_EQ(p->rate, 20.0f);
 }
 
+// Moves are made when the particles are looked at: an emitter looked at every frame and one looked
+// at only now and then (past a full list of owed moves, with the frame time changing on the way)
+// hold the very same particles, and a falling particle stands where the frame-by-frame sum puts it.
+TEST_F(LooksTest, ParticlesLookedAtSeldomStandWhereWatchedOnesDo) {
+    auto run = [&](int look_every) {
+        engine.time.seed(4);
+        auto* p = engine.create_object("Fx")->add_component<ParticleEmitter>();
+        p->rate = 30.0f;
+        p->lifetime = 12.0f;
+        p->lifetime_spread = 0.0f;
+        p->gravity = 9.8f;
+        p->speed = 5.0f;
+        p->object().set_active(false);
+        p->object().set_active(true);
+        for (int i = 0; i < 700; ++i) {
+            engine.run_frame(i % 3 == 0 ? 1.0f / 30 : 1.0f / 60);
+            if (look_every > 0 && i % look_every == 0) p->particles();
+        }
+        std::vector<Particle> out = p->particles();
+        engine.destroy(&p->object());
+        engine.run_frame(1.0f / 60);
+        return out;
+    };
+    const std::vector<Particle> watched = run(1), seldom = run(97), once = run(0);
+    ASSERT_GT(watched.size(), 100u);
+    ASSERT_EQ(watched.size(), seldom.size());
+    ASSERT_EQ(watched.size(), once.size());
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        EXPECT_EQ(watched[i].position, seldom[i].position) << i;
+        EXPECT_EQ(watched[i].position, once[i].position) << i;
+        EXPECT_EQ(watched[i].velocity, once[i].velocity) << i;
+    }
+    // The oldest has fallen: it set off upwards at up to 5 m/s and lost 9.8 m/s each second of its age.
+    const Particle& oldest = once.front();
+    EXPECT_NEAR(oldest.velocity.y, 2.5f - 9.8f * oldest.age, 2.6f);
+    EXPECT_LT(oldest.position.y, -100.0f);
+}
+
 // Sized as the scene loads, an effect holds all it shows without growing its list, so a pooled
 // impact or a wreck's fire first played in the middle of a ride allocates nothing.
 TEST_F(LooksTest, ParticleListsSizedAheadHoldEveryPreset) {

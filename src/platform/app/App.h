@@ -26,6 +26,7 @@ struct AppOptions {
     bool dev = false;
     float fps = 60.0f;                      // headless frame rate (fixed frame time 1/fps)
     bool pilot = false;                     // the autoplay pilot rides from the start
+    int bench_level = -1;                   // a level benchmark: only this level (-1: every level)
 };
 
 std::filesystem::path default_data_dir();

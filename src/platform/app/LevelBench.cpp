@@ -2,9 +2,11 @@
 // or of the stunt scene ("Stunt mod") played whole, headless, as fast as it goes, at the fixed frame
 // time, with the autoplay pilot riding: the opening, the ride and the ending, until a result panel
 // shows ("Canvas/Complete" or the stunt scene's "Canvas/Win", or "Canvas/Fail") or `--frames`
-// frames have run (default: five minutes of play). `--scene` plays another scene. The levels are the children of the scene's level root
-// ("Levels", "StuntLevels"), each started by writing its index to the level key ("level",
-// "SelectedLevel") before the load; a scene without that root is one level.
+// frames have run (default: five minutes of play). `--scene` plays another scene, `--level N` only
+// its level N (a profile of one level; a level played alone may end otherwise than in the whole
+// run, which plays it after the others in one store). The levels are the children of the scene's
+// level root ("Levels", "StuntLevels"), each started by writing its index to the level key
+// ("level", "SelectedLevel") before the load; a scene without that root is one level.
 //
 // Prints, per level, how it ended, simulated seconds per wall second and frame times, and the heap
 // allocations of its steady frames (after the first second), told apart from the frames in which
@@ -126,14 +128,20 @@ int bench_levels(const Course& course, const AppOptions& given) {
     const SceneObject* root = app.engine().find_object(course.levels_root);
     const bool levels = root && root->child_count() > 0;
     const int count = levels ? static_cast<int>(root->child_count()) : 1;
+    if (o.bench_level >= count) {
+        std::fprintf(stderr, "bench %s: --level %d: scene \"%s\" has levels 0 to %d\n", course.name, o.bench_level,
+                     o.scene.c_str(), count - 1);
+        return 1;
+    }
+    const int first = std::max(0, o.bench_level), last = o.bench_level >= 0 ? o.bench_level : count - 1;
 
     std::printf("bench %s: scene \"%s\", %d level(s), at most %lld frames of %.4f s each, the pilot riding\n",
-                course.name, o.scene.c_str(), count, cap, 1.0 / o.fps);
+                course.name, o.scene.c_str(), last - first + 1, cap, 1.0 / o.fps);
     std::printf("  start-up with the first load %.1f ms\n", start_ms);
     if (!heap_counting()) std::printf("  heap: not counted in this build (sanitizers)\n");
     std::vector<double> speeds;
     std::uint64_t all_steady = 0, all_calls = 0;
-    for (int level = 0; level < count; ++level) {
+    for (int level = first; level <= last; ++level) {
         LevelRun run;
         if (!play_level(app, course, o.scene, level, levels, cap, run)) return 1;
         const double simulated = static_cast<double>(run.frames) / o.fps;

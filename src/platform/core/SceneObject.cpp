@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -145,15 +146,27 @@ std::uint64_t world_stamps = 0;
 std::uint64_t settled_spans = 0;  // numbers each outermost settled span
 int settled_depth = 0;
 
-// Bit for bit, as plain words: a call to memcmp for twelve bytes cost more than the compare.
+// Bit for bit, as plain words: a call to memcmp for twelve bytes cost more than the compare, and
+// eight-byte words halve the loads and the folds of four-byte ones.
 template <class T>
-bool same_bits(const T& a, const T& b) {
+[[gnu::always_inline]] inline bool same_bits(const T& a, const T& b) {
     static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
-    constexpr std::size_t n = sizeof(T) / sizeof(std::uint32_t);
-    const auto x = std::bit_cast<std::array<std::uint32_t, n>>(a);
-    const auto y = std::bit_cast<std::array<std::uint32_t, n>>(b);
-    std::uint32_t differ = 0;
-    for (std::size_t i = 0; i < n; ++i) differ |= x[i] ^ y[i];
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    std::uint64_t differ = 0;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= sizeof(T); i += sizeof(std::uint64_t)) {
+        std::uint64_t p, q;
+        std::memcpy(&p, x + i, sizeof p);
+        std::memcpy(&q, y + i, sizeof q);
+        differ |= p ^ q;
+    }
+    if constexpr (sizeof(T) % sizeof(std::uint64_t) != 0) {
+        std::uint32_t p, q;
+        std::memcpy(&p, x + i, sizeof p);
+        std::memcpy(&q, y + i, sizeof q);
+        differ |= p ^ q;
+    }
     return differ == 0;
 }
 }  // namespace
@@ -169,16 +182,27 @@ const glm::mat4& SceneObject::cached_world_matrix() const {
         if (settled_check_ == settled_spans && world_stamp_ != 0) return world_cache_;
         settled_check_ = settled_spans;
     }
-    const glm::mat4* parent_world = parent_ ? &parent_->cached_world_matrix() : nullptr;
-    std::uint64_t parent_stamp = parent_ ? parent_->world_stamp_ : 0;
+    if (parent_) {
+        // In a settled span the parent was mostly checked already, for a sibling: no call for it then.
+        const bool parent_checked =
+            settled_depth > 0 && parent_->settled_check_ == settled_spans && parent_->world_stamp_ != 0;
+        if (!parent_checked) parent_->cached_world_matrix();
+    }
+    const std::uint64_t parent_stamp = parent_ ? parent_->world_stamp_ : 0;
     if (world_stamp_ != 0 && parent_stamp == cache_parent_stamp_ && same_bits(local_position, cache_position_) &&
         same_bits(local_rotation, cache_rotation_) && same_bits(local_scale, cache_scale_))
         return world_cache_;
-    world_cache_ = parent_world ? *parent_world * local_matrix() : local_matrix();
+    return rebuild_world_matrix();
+}
+
+// Apart from the check above, which is what nearly every call comes to: the check then needs no
+// room for the matrices on its stack nor the registers to save that building them takes.
+const glm::mat4& SceneObject::rebuild_world_matrix() const {
+    world_cache_ = parent_ ? parent_->world_cache_ * local_matrix() : local_matrix();
     cache_position_ = local_position;
     cache_rotation_ = local_rotation;
     cache_scale_ = local_scale;
-    cache_parent_stamp_ = parent_stamp;
+    cache_parent_stamp_ = parent_ ? parent_->world_stamp_ : 0;
     world_stamp_ = ++world_stamps;
     return world_cache_;
 }

@@ -123,6 +123,7 @@ private:
     void refresh_active(bool parent_active);
     void mark_world(bool in_world);
     const glm::mat4& cached_world_matrix() const;
+    [[gnu::noinline]] const glm::mat4& rebuild_world_matrix() const;  // the parent's cache is current
 
     int layer_ = 0;
     bool active_self_ = true;

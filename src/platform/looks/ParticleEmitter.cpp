@@ -103,7 +103,27 @@ void ParticleEmitter::Play() {
 
 void ParticleEmitter::Stop() { playing_ = false; }
 
-void ParticleEmitter::Clear() { particles_.clear(); }
+void ParticleEmitter::Clear() {
+    particles_.clear();
+    owed_count_ = 0;
+}
+
+const std::vector<Particle>& ParticleEmitter::particles() const {
+    make_owed_moves();
+    return particles_;
+}
+
+void ParticleEmitter::make_owed_moves() const {
+    if (owed_count_ == 0) return;
+    for (Particle& p : particles_) {
+        for (std::uint32_t k = p.first_move; k < owed_count_; ++k) {
+            p.velocity.y -= owed_[k].fall;
+            p.position += p.velocity * owed_[k].dt;
+        }
+        p.first_move = 0;
+    }
+    owed_count_ = 0;
+}
 
 void ParticleEmitter::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, max_particles); ++i) spawn_one();
@@ -127,6 +147,7 @@ void ParticleEmitter::spawn_one() {
     p.velocity = dir * speed * t.random_range(0.7f, 1.0f);
     p.life = std::max(0.05f, lifetime + t.random_range(-lifetime_spread, lifetime_spread));
     p.start_colour = palette.empty() ? colour : palette[static_cast<std::size_t>(t.random_range(0, static_cast<int>(palette.size())))];
+    p.first_move = owed_count_;  // born after the moves owed so far
     particles_.push_back(p);
 }
 
@@ -149,20 +170,26 @@ void ParticleEmitter::on_activate() {
 
 void ParticleEmitter::on_deactivate() {
     playing_ = false;
-    particles_.clear();
+    Clear();
 }
 
 void ParticleEmitter::on_frame() {
     float dt = engine().time.dt;
     if (dt <= 0.0f) return;
-    // Age and move.
-    for (auto& p : particles_) {
+    // Age now, and drop the spent in the same pass, keeping the order; the move is owed. A snow or
+    // rain emitter holds hundreds, and moving them every frame cost the weather levels a sixth of
+    // their headless frame.
+    if (owed_count_ == kOwedMoves) make_owed_moves();
+    owed_[owed_count_++] = Move{dt, gravity * dt};
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
-        p.velocity.y -= gravity * dt;
-        p.position += p.velocity * dt;
+        if (p.age >= p.life) continue;
+        if (kept != i) particles_[kept] = p;
+        ++kept;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                     particles_.end());
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
     if (!playing_) return;
     emitted_for_ += dt;
     if (rate > 0.0f) {

@@ -2,6 +2,8 @@
 // A simple particle effect: explosions, fire, rain, snow, confetti, fireworks. Particles move in
 // world space under gravity, fade over their life and are simulated in game time with the game's
 // seeded randomness, so headless runs repeat exactly.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,14 +13,16 @@
 
 namespace tf {
 
-// A particle moves every frame; its colour and size follow from its age, worked out only when it
-// is drawn (ParticleEmitter::colour_of, size_of), so a headless run does not fade what nobody sees.
+// A particle ages every frame; its colour and size follow from its age, worked out only when it
+// is drawn (ParticleEmitter::colour_of, size_of), and its moves are made when it is looked at
+// (ParticleEmitter::particles), so a headless run neither fades nor moves what nobody sees.
 struct Particle {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     glm::vec4 start_colour{1.0f};
     float age = 0.0f;
     float life = 1.0f;
+    std::uint32_t first_move = 0;  // the first of its emitter's owed moves that is its own
 };
 
 class ParticleEmitter : public Component {
@@ -56,7 +60,8 @@ public:
 
     bool playing() const { return playing_; }
     bool alive() const { return playing_ || !particles_.empty(); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    // The particles as they stand now (every move owed made first).
+    const std::vector<Particle>& particles() const;
     // A particle's colour and size now: the start ones fade to the end ones over its life; palette
     // particles keep their hue and only fade.
     glm::vec4 colour_of(const Particle& p) const;
@@ -68,7 +73,17 @@ public:
 
 private:
     void spawn_one();
-    std::vector<Particle> particles_;
+    void make_owed_moves() const;
+    // The frames' moves not made yet, oldest first: each a frame time and the fall of the speed in
+    // it. Made, in the same order and so to the same numbers, when the particles are looked at or
+    // when the list is full; a particle that dies before then is never moved at all.
+    struct Move {
+        float dt, fall;
+    };
+    static constexpr std::uint32_t kOwedMoves = 256;
+    mutable std::array<Move, kOwedMoves> owed_{};
+    mutable std::uint32_t owed_count_ = 0;
+    mutable std::vector<Particle> particles_;
     bool playing_ = false;
     float emitted_for_ = 0.0f;
     float carry_ = 0.0f;

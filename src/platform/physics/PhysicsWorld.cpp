@@ -58,6 +58,12 @@ Collider* resolve(const btCollisionObject* o, int child) {
 
 int layer_of(const Collider& c) { return c.object().layer(); }
 
+// The object a library object stands for: a collider's own, or a body's (its parts lie on it or below).
+const SceneObject* owner_object(const btCollisionObject* o) {
+    if (o->getUserIndex() == kColliderObject) return &static_cast<const Collider*>(o->getUserPointer())->object();
+    return &static_cast<const RigidBody*>(o->getUserPointer())->object();
+}
+
 // Pairs the broadphase hands on: by layer matrix, never two solids that cannot move, never two
 // parts of one body.
 struct PairFilter : btOverlapFilterCallback {
@@ -87,7 +93,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!options.hit_triggers && is_trigger_object(o)) return false;
-        return o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject;
+        if (o->getUserIndex() != kColliderObject && o->getUserIndex() != kBodyObject) return false;
+        // A ray cast from inside a vehicle (its wheels, its shadow, the camera behind it) would
+        // test each part of the vehicle's own body against the ray only to drop every hit: every
+        // part of a body lies on the body's object or below it, so the whole object is passed by.
+        return !options.ignore || !owner_object(o)->is_descendant_of(options.ignore);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
