@@ -1,8 +1,6 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
