@@ -416,8 +416,9 @@ def bridge():
 
 def finish():
     """A stunt level's finish: the gate and its trigger, the fireworks zone before it, confetti on
-    both sides, and the victory camera circling the stopped bike. Instances give the level number
-    and the scene's panels."""
+    both sides, and the victory camera circling the stopped bike inside the gate's posts (6 m
+    out), so that they frame the bike and never stand between it and the camera. Instances give
+    the level number and the scene's panels."""
     confetti = [obj(f"Confetti {k + 1}", [{"type": "ParticleEmitter", "preset": "confetti", "box": [2, 0.5, 2], "rate": 120}],
                     position=[(-7 if k % 2 == 0 else 7), 1 + k, 4 + 3 * (k // 2)], active=False) for k in range(6)]
     return obj("Finish", [
@@ -433,7 +434,7 @@ def finish():
         obj("Effects", children=[obj("Rockets", [{"type": "ParticleEmitter", "preset": "fireworks", "box": [14, 1, 4]}],
                                      position=[0, 10, 6], active=False)] + confetti),
         obj("VictoryCam", [{"type": "MoveRotate", "rotate_speed": [0, 24, 0]}], [
-            obj("Camera", [{"type": "Camera", "fov": 55, "far": 600, "depth": 6}], position=[0, 3.2, 9], rotation=[12, 180, 0])],
+            obj("Camera", [{"type": "Camera", "fov": 55, "far": 600, "depth": 6}], position=[0, 2.4, 5], rotation=[15, 180, 0])],
             active=False),
     ], layer=MARKER_LAYER)
 
