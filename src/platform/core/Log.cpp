@@ -37,13 +37,14 @@ spdlog::level::level_enum to_spd(Level l) {
 }
 }  // namespace
 
+// The text buffer is not cleared, so the pages a short run never writes to are never touched.
 Lines::Lines(std::size_t text_bytes, std::size_t max_lines)
-    : text_(std::make_unique<char[]>(text_bytes)), text_bytes_(text_bytes), max_lines_(std::max<std::size_t>(2, max_lines)) {
+    : text_(std::make_unique_for_overwrite<char[]>(text_bytes)), text_bytes_(text_bytes), max_lines_(std::max<std::size_t>(2, max_lines)) {
     spans_.reserve(max_lines_);
 }
 
 void Lines::drop_oldest(std::size_t room_needed) {
-    // Half the lines at a time, as before, so the shift of what is left happens rarely.
+    // Half the lines at a time, so the shift of what is left happens rarely.
     std::size_t drop = std::max<std::size_t>(1, spans_.size() / 2);
     while (drop < spans_.size() && used_ - spans_[drop].offset + room_needed > text_bytes_) ++drop;
     const std::size_t shift = drop < spans_.size() ? spans_[drop].offset : used_;
