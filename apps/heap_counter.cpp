@@ -20,7 +20,17 @@ namespace {
 thread_local std::uint64_t t_calls = 0, t_bytes = 0;
 thread_local std::uint64_t t_copy_calls = 0, t_copy_bytes = 0;
 thread_local int t_copy_depth = 0;  // open copy-work scopes
+thread_local bool t_trace = false;
 std::atomic<std::uint64_t> g_calls{0}, g_bytes{0};
+
+}  // namespace
+
+// Kept out of line and visible so a debugger can break on it.
+extern "C" __attribute__((noinline, used, visibility("default"))) void tf_heap_traced_allocation(std::size_t n) {
+    asm volatile("" : : "r"(n) : "memory");
+}
+
+namespace {
 
 inline void count(std::size_t n) {
     ++t_calls;
@@ -28,6 +38,8 @@ inline void count(std::size_t n) {
     if (t_copy_depth > 0) {
         ++t_copy_calls;
         t_copy_bytes += n;
+    } else if (t_trace) {
+        tf_heap_traced_allocation(n);
     }
     g_calls.fetch_add(1, std::memory_order_relaxed);
     g_bytes.fetch_add(n, std::memory_order_relaxed);
@@ -81,6 +93,7 @@ HeapCount heap_count_all_threads() {
     return {g_calls.load(std::memory_order_relaxed), g_bytes.load(std::memory_order_relaxed)};
 }
 HeapCount heap_count_copy_work_this_thread() { return {t_copy_calls, t_copy_bytes}; }
+void heap_trace_this_thread(bool on) { t_trace = on; }
 
 namespace heap_detail {
 void enter_copy_work() noexcept { ++t_copy_depth; }

@@ -7,12 +7,19 @@ namespace tf {
 
 namespace {
 constexpr float kReadyDistance = 1.0f;  // a bullet this close to the muzzle can be fired
-}
+// Room in the list of fired bullets for a pool of this many, made as the scene loads.
+constexpr std::size_t kLoadedPool = 8;
+
+std::size_t out_room(std::size_t pool) { return pool * 2 + 4; }  // with room for re-fired elements
+}  // namespace
+
+// A gun of the second wave sits switched off until it joins the fight, which is a frame of play:
+// its list must not be made then.
+GunPool::GunPool() { out_.reserve(out_room(kLoadedPool)); }
 
 void GunPool::on_first_frame() {
-    // Each shot adds one entry; a pool-sized reserve (with room for re-fired elements) keeps
-    // steady fire from allocating.
-    out_.reserve(bullet.size() * 2 + 4);
+    // Each shot adds one entry; a pool-sized reserve keeps steady fire from allocating.
+    out_.reserve(out_room(bullet.size()));
 }
 
 void GunPool::on_deactivate() { out_.clear(); }

@@ -31,7 +31,7 @@ public:
     std::size_t bullets_out() const { return out_.size(); }
 
 protected:
-    GunPool() = default;
+    GunPool();
 
     // Waiting bullets (switched off) go back to the muzzle.
     void reset_pool();

@@ -327,6 +327,32 @@ TEST(ScenarioFaults, TheErrorWatchSeesErrorsWhileTheLogIsOff) {
     EXPECT_EQ(seen, std::vector<std::string>{"a fault 1"});
 }
 
+// The kept lines share one buffer: whichever limit is reached, the oldest go and the rest read
+// back whole and in order, also after several rounds of dropping.
+TEST(LogLines, KeepTheNewestInOrderPastEitherLimit) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> written;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"within both limits", {"ab", "", "cd"}, {"ab", "", "cd"}},
+        {"past the line limit", {"1", "2", "3", "4", "5"}, {"3", "4", "5"}},
+        {"past the text limit", {"aaaaa", "bbbbb", "ccccc", "dd"}, {"bbbbb", "ccccc", "dd"}},
+        {"a line that needs most of the room", {"aa", "bb", "cc", "0123456789abc"}, {"cc", "0123456789abc"}},
+        {"a line longer than the room keeps its start", {"aa", "0123456789abcdefXYZ"}, {"0123456789abcdef"}},
+        {"rounds of dropping", {"a1", "b22", "c333", "d4444", "e55555", "f6", "g7"}, {"d4444", "e55555", "f6", "g7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::Lines lines(16, 4);
+        for (const std::string& l : c.written) lines.add(l);
+        std::vector<std::string> got;
+        for (std::string_view l : lines) got.emplace_back(l);
+        EXPECT_EQ(got, c.kept);
+    }
+}
+
 TEST(ScenarioReferences, NthInstanceOfAClass) {
     struct Case {
         const char* line;

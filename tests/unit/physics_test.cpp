@@ -606,7 +606,7 @@ TEST_F(PhysicsTest, MeshAndHeightFieldShapesAndTheirBadData) {
     bad_hf->heights = {1, 2, 3};
     steps(2);
     std::string all;
-    for (const auto& l : log::lines()) all += l + "\n";
+    for (const auto& l : log::lines()) (all += l) += "\n";
     EXPECT_NE(all.find("MeshCollider on 'Broken': triangles[2] = 7 is not a vertex index"), std::string::npos) << all;
     EXPECT_NE(all.find("HeightFieldCollider on 'Broken': heights holds 3 values"), std::string::npos) << all;
 }

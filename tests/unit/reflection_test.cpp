@@ -74,7 +74,7 @@ TEST_F(ReflectionTest, DelayedCallOfAnUnregisteredMemberIsRefusedLoudly) {
     bell->call_later(&Bell::Muffle, 0.1f);
     log::set_echo_level(log::Level::warn);
     const auto& lines = log::lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](std::string_view l) {
         return l.find("not a registered operation") != std::string::npos && l.find("Tower") != std::string::npos;
     })) << "no error line";
     seconds(0.2f);

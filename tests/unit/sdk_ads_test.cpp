@@ -324,7 +324,7 @@ TEST_F(SdkAds, ConfigurationAppliesGoodValuesAndNamesBadOnes) {
     EXPECT_FALSE(s.watch_rewarded);
     EXPECT_EQ(s.cp_units, std::vector<std::string>{"x"});
     std::string all;
-    for (const auto& l : log::lines()) all += l + "\n";
+    for (const auto& l : log::lines()) (all += l) += "\n";
     for (const char* expected : {"sdk/ads/fill/banner: expected true or false", "sdk/ads/fill/video: unknown kind",
                                  "sdk/ads/init_delay: expected a number", "sdk/ads/cp_units/1: expected text",
                                  "sdk/ads/colour: unknown setting"})

@@ -129,7 +129,7 @@ TEST_F(SdkCalendar, ThePrizeListComesFromConfigurationWithBadEntriesNamed) {
     EXPECT_EQ(cal.prize(2)->label, "A bike");
     EXPECT_EQ(cal.prize(7), nullptr);
     std::string all;
-    for (const auto& l : log::lines()) all += l + "\n";
+    for (const auto& l : log::lines()) (all += l) += "\n";
     for (const char* e : {"daily_rewards/2/day", "daily_rewards/3/kind", "daily_rewards/4/amount", "daily_rewards/6:",
                           "daily_rewards/7/label", "listed twice"})
         EXPECT_NE(all.find(e), std::string::npos) << e << "\n" << all;

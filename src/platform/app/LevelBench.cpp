@@ -25,6 +25,13 @@
 #include "platform/core/HeapCount.h"
 #include "platform/core/Log.h"
 
+// Called after a counted frame that allocated, so a trace (tools/heap_trace.py) can tell the
+// allocations of a frame that made copies, which the figure leaves out, from the steady ones.
+extern "C" __attribute__((noinline, used, visibility("default"))) void tf_heap_traced_frame(int level, long long frame,
+                                                                                          int made_copies) {
+    asm volatile("" : : "r"(level), "r"(frame), "r"(made_copies) : "memory");
+}
+
 namespace tf {
 namespace {
 
@@ -81,11 +88,15 @@ bool play_level(App& app, const Course& course, const std::string& scene, int le
     for (; run.frames < cap; ++run.frames) {
         const long long copies = Cloner::copies_made();
         const auto t0 = Clock::now();
+        const bool counted = run.frames >= kWarmUp;
+        heap_trace_this_thread(counted);
         const HeapCount h0 = heap_count_all_threads();
         app.frame();
         const HeapCount h = heap_count_all_threads() - h0;
+        heap_trace_this_thread(false);
         const double frame_ms = ms_since(t0);
-        if (run.frames >= kWarmUp) {
+        if (counted && h.calls > 0) tf_heap_traced_frame(level, run.frames, Cloner::copies_made() != copies ? 1 : 0);
+        if (counted) {
             if (Cloner::copies_made() != copies) {
                 ++run.copy_frames;
                 run.copy_calls += h.calls;

@@ -330,7 +330,7 @@ Value evaluate_subject(ScenarioContext& ctx, const std::vector<std::string>& lef
     if (head == "frame") return Value(static_cast<long long>(ctx.engine().time.frame));
     if (head == "log") {
         ValueList l;
-        for (const auto& line : log::lines()) l.push_back(Value(line));
+        for (const auto& line : log::lines()) l.push_back(Value(std::string(line)));
         return Value(std::move(l));
     }
     if (head == "active" || head == "enabled" || head == "tag" || head == "layer" || head == "exists") {
@@ -805,7 +805,7 @@ bool ScenarioRunner::run_text(const std::string& text, const std::string& label,
             const auto& lines = log::lines();
             std::size_t from = lines.size() > 15 ? lines.size() - 15 : 0;
             if (from < lines.size()) message += "\n    last log lines:";
-            for (std::size_t i = from; i < lines.size(); ++i) message += "\n      " + lines[i];
+            for (std::size_t i = from; i < lines.size(); ++i) (message += "\n      ") += lines[i];
             ok = false;
             break;
         }

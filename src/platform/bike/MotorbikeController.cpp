@@ -44,10 +44,10 @@ void MotorbikeController::SetControlMode(int mode) {
     controlMode = mode;
 }
 
-void MotorbikeController::on_create() {
-    body_ = object().get_component_in_parent<RigidBody>();
-    safe_.reserve(kSafePlacesKept);
-}
+// Made with the scene: a bike of a later wave is created in the middle of play.
+MotorbikeController::MotorbikeController() { safe_.reserve(kSafePlacesKept); }
+
+void MotorbikeController::on_create() { body_ = object().get_component_in_parent<RigidBody>(); }
 
 void MotorbikeController::on_activate() {
     attach();

@@ -24,6 +24,8 @@ enum class ControlMode { simple = 1, touch = 2 };
 
 class MotorbikeController : public Component {
 public:
+    MotorbikeController();
+
     // ---- what the game reads and writes ----
     int controlMode = 1;            // 1 simple (keyboard, gamepad), 2 touch (on-screen buttons)
     float speed = 0.0f;             // km/h along the bike's heading (negative backwards)

@@ -14,6 +14,33 @@ void RiderAnimation::on_first_frame() {
     if (!bikeController) bikeController = object().get_component_in_parent<MotorbikeController>();
     rest_ = body_object()->local_rotation;
     rest_known_ = true;
+    prepare_limp_body();
+}
+
+bool RiderAnimation::rider_leaves_bike() {
+    SceneObject* body = body_object();
+    MotorbikeController* bike = bikeController.get();
+    return bike && body != &bike->object() && body->is_descendant_of(&bike->object());
+}
+
+// A death comes in the middle of play: the capsule and body the rider falls with are made here,
+// switched off, so that going limp only switches them on.
+void RiderAnimation::prepare_limp_body() {
+    if (limp_prepared_ || dead || !rider_leaves_bike()) return;
+    limp_prepared_ = true;
+    SceneObject* body = body_object();
+    if (!body->get_component<Collider>()) {
+        auto* capsule = body->add_disabled_component<CapsuleCollider>();
+        capsule->radius = 0.25f;
+        capsule->height = 1.6f;
+        capsule->center = {0.0f, 0.8f, 0.0f};
+        limp_collider_ = capsule;
+    }
+    if (!body->get_component<RigidBody>()) {
+        auto* rb = body->add_disabled_component<RigidBody>();
+        rb->reserve_colliders(1);
+        limp_body_ = rb;
+    }
 }
 
 void RiderAnimation::on_late_frame() {
@@ -27,11 +54,11 @@ void RiderAnimation::on_late_frame() {
 
 void RiderAnimation::DeadPose() {
     if (dead) return;
+    prepare_limp_body();  // for a death before the first frame
     dead = true;
     SceneObject* body = body_object();
     MotorbikeController* bike = bikeController.get();
-    bool separate = bike && body != &bike->object() && body->is_descendant_of(&bike->object());
-    if (!separate) {
+    if (!rider_leaves_bike()) {
         // Slumped over the bars: the body drops forward and to one side.
         body->local_rotation = rest_ * euler_to_quat({35.0f, 0.0f, 20.0f});
         return;
@@ -40,18 +67,15 @@ void RiderAnimation::DeadPose() {
     if (RigidBody* bike_body = bike->body()) carried = bike_body->velocity();
     body->set_parent(nullptr, true);
     // Limp: a loose capsule that keeps the bike's speed and tips off sideways.
-    if (!body->get_component<Collider>()) {
-        auto* capsule = body->add_component<CapsuleCollider>();
-        capsule->radius = 0.25f;
-        capsule->height = 1.6f;
-        capsule->center = {0.0f, 0.8f, 0.0f};
-    }
-    RigidBody* rb = body->get_component<RigidBody>();
+    if (Collider* capsule = limp_collider_.get()) capsule->set_enabled(true);
+    RigidBody* rb = limp_body_.get();
+    if (!rb) rb = body->get_component<RigidBody>();
     if (!rb) rb = body->add_component<RigidBody>();
     rb->mass = riderMass;
     rb->centerOfMass = {0.0f, 0.8f, 0.0f};  // mid-body, or the capsule would right itself like a toy
     rb->isKinematic = false;
     rb->angularDrag = 0.5f;
+    rb->set_enabled(true);
     rb->set_velocity(carried + glm::vec3(0.0f, 2.0f, 0.0f) + body->right() * 1.5f);
     rb->set_angular_velocity(body->forward() * -2.5f + body->right() * 1.0f);
     body->local_rotation = body->local_rotation * euler_to_quat({20.0f, 0.0f, 0.0f});

@@ -12,6 +12,8 @@
 namespace tf {
 
 class MotorbikeController;
+class Collider;
+class RigidBody;
 
 class RiderAnimation : public Component {
 public:
@@ -29,6 +31,11 @@ public:
 
 private:
     SceneObject* body_object();
+    bool rider_leaves_bike();
+    void prepare_limp_body();
+    Ref<Collider> limp_collider_;  // made switched off at the first frame, switched on at the death
+    Ref<RigidBody> limp_body_;
+    bool limp_prepared_ = false;
     glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};
     bool rest_known_ = false;
 };

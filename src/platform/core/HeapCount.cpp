@@ -7,6 +7,7 @@ __attribute__((weak)) bool heap_counting() { return false; }
 __attribute__((weak)) HeapCount heap_count_this_thread() { return {}; }
 __attribute__((weak)) HeapCount heap_count_all_threads() { return {}; }
 __attribute__((weak)) HeapCount heap_count_copy_work_this_thread() { return {}; }
+__attribute__((weak)) void heap_trace_this_thread(bool) {}
 
 namespace heap_detail {
 __attribute__((weak)) void enter_copy_work() noexcept {}

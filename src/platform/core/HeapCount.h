@@ -19,6 +19,11 @@ bool heap_counting();
 HeapCount heap_count_this_thread();
 HeapCount heap_count_all_threads();
 
+// While a thread's trace is on, each of its allocations outside copy work calls
+// `tf_heap_traced_allocation(bytes)`, an empty function a debugger can break on to see who
+// allocates (tools/heap_trace.py). The level benchmarks turn it on for the frames they count.
+void heap_trace_this_thread(bool on);
+
 // Making an object copy (a spent shell, an effect) allocates by nature: its objects, components
 // and physics body are new. While one of these scopes is open on a thread, that thread's
 // allocations are also booked as copy work, so a benchmark can report the rest apart.

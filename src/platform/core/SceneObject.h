@@ -105,6 +105,9 @@ public:
     template <class T> std::vector<T*> get_components_in_children(bool include_inactive = false) const;
     template <class T> T* get_component_in_parent() const;
     template <class T, class... Args> T* add_component(Args&&... args);
+    // Added switched off: created with its object, activated only once it is enabled. For parts
+    // made ahead of the moment they are needed.
+    template <class T> T* add_disabled_component();
     Component* add_component(const TypeInfo& type);
     Component* find_component(std::string_view class_name) const;  // first of that class or a subclass
 
@@ -210,6 +213,16 @@ T* SceneObject::add_component(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     raw->type_ = &type_info_for(typeid(T), typeid(T).name());
+    attach(std::move(c));
+    return raw;
+}
+
+template <class T>
+T* SceneObject::add_disabled_component() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    raw->type_ = &type_info_for(typeid(T), typeid(T).name());
+    raw->enabled_ = false;
     attach(std::move(c));
     return raw;
 }

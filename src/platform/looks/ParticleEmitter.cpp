@@ -74,6 +74,9 @@ void ParticleEmitter::apply_preset(const std::string& name) {
 }
 
 void ParticleEmitter::reserve_particles() {
+    // The colours a confetti or fireworks preset brings are filled in as the emitter first plays,
+    // which is a frame of play (a finish line's celebration).
+    if (palette.empty() && (preset == "confetti" || preset == "fireworks")) palette.reserve(5);
     float r = rate, life = lifetime + lifetime_spread, every = duration;
     int b = burst;
     bool loops = looping;

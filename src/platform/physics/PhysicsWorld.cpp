@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletMath.h"
@@ -196,12 +197,18 @@ struct PhysicsWorld::BoxWorld : btDiscreteDynamicsWorld {
     void updateAabbs() override { owner->update_boxes(); }
 };
 
+// The solver sizes its pool of bodies to each step's count, so every step with more bodies than
+// any before went to the heap; it is given room for a scene's bodies as the scene loads.
+struct RoomySolver : btSequentialImpulseConstraintSolver {
+    void make_room(int bodies) { m_tmpSolverBodyPool.reserve(bodies + 1); }  // and the shared still body
+};
+
 struct PhysicsWorld::Bt {
     btDefaultCollisionConfiguration config;
     StepDispatcher dispatcher{&config};
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> overlap_tests = use_trigger_overlap(dispatcher, config);
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    RoomySolver solver;
     PairFilter filter;
     BoxWorld world{&dispatcher, &broadphase, &solver, &config};
 };
@@ -392,7 +399,33 @@ void PhysicsWorld::read_config_once() {
     if (!configure(config["physics"], &error)) log::error("{}", error);
 }
 
-void PhysicsWorld::on_scene_loaded() { read_config_once(); }
+void PhysicsWorld::on_scene_loaded() {
+    read_config_once();
+    make_room_for_scene();
+}
+
+// The lists a step fills grow to the most a level ever needs, some time into the ride; sized by
+// the scene's colliders and bodies as it loads, a level's steps take nothing from the heap for
+// them. Spent shells join later, hence the spare room.
+void PhysicsWorld::make_room_for_scene() {
+    constexpr std::size_t kSpare = 256;
+    const std::vector<RigidBody*> bodies = engine_.find_all<RigidBody>(true);
+    const std::size_t colliders = engine_.find_all<Collider>(true).size();
+    // A body switched on in the middle of play (a later wave's vehicle) finds its list of parts
+    // made, sized by the colliders that can belong to it.
+    for (RigidBody* b : bodies)
+        if (b->solids_.capacity() == 0) b->solids_.reserve(b->object().get_components_in_children<Collider>(true).size());
+    const std::size_t objects = colliders + bodies.size() + kSpare;
+    bt_->solver.make_room(static_cast<int>(bodies.size() + kSpare));
+    world_->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(objects));
+    pairs_.reserve(2 * colliders);
+    touching_.reserve(2 * colliders);
+    contacts_.reserve(colliders);
+    for (std::vector<Pending>* list : {&enters_, &stays_, &leaves_, &touches_}) list->reserve(colliders);
+    ended_.reserve(colliders);
+    parked_.reserve(colliders);
+    sweep_hits_.reserve(colliders);
+}
 
 // A template copy (a spent shell) gets its shapes and body at once rather than at the next step,
 // so what building them costs is paid, and counted, by the call that made the copy. The next step

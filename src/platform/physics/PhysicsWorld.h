@@ -133,6 +133,7 @@ private:
     static bool moved_since_last_step(const btCollisionObject* o, std::uint64_t steps_done);
     static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
     void read_config_once();
+    void make_room_for_scene();
     void sync_structure();
     void sync_transforms();
     void write_back();

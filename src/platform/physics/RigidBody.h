@@ -53,6 +53,9 @@ public:
     // The library's body while registered (for rigs built on it), else nullptr.
     btRigidBody* bt_body() const { return body_.get(); }
     const std::vector<Collider*>& colliders() const { return solids_; }
+    // Room for this many colliders, for a body made ahead of the moment it joins the world (so that
+    // joining it in the middle of play takes nothing from the heap).
+    void reserve_colliders(std::size_t n) { solids_.reserve(n); }
 
     void on_activate() override;
     void on_deactivate() override;
