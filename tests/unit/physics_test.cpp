@@ -611,6 +611,56 @@ TEST_F(PhysicsTest, MeshAndHeightFieldShapesAndTheirBadData) {
     EXPECT_NE(all.find("HeightFieldCollider on 'Broken': heights holds 3 values"), std::string::npos) << all;
 }
 
+// Bodies come down on a moved and turned terrain and rest on it: a shape on the body's object, one
+// below it, a small body thrown up (its broadphase box grown ahead); on a plateau and on the flat
+// beside it, so a terrain pair skipped in the air while the ground is near would let one through.
+TEST_F(PhysicsTest, BodiesLandAndRestOnATurnedTerrain) {
+    SceneObject* terrain = engine.create_object("Terrain");
+    terrain->set_position({100, -5, 100});
+    terrain->set_rotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));  // the grid spreads to -X and -Z
+    auto* hf = terrain->add_component<HeightFieldCollider>();
+    hf->columns = 6;
+    hf->rows = 6;
+    hf->cellSize = {10, 10};
+    std::vector<float> h(36, 0.0f);
+    for (int j : {1, 2})
+        for (int i : {1, 2}) h[static_cast<std::size_t>(j * 6 + i)] = 6.0f;  // a plateau 6 high over local 10..20
+    hf->heights = h;
+    hf->refresh();
+    struct Case {
+        const char* what;
+        bool child;    // the sphere one unit below the body's object
+        float radius;
+        glm::vec3 from, velocity;
+        float rest_y;  // the object's height at rest
+    };
+    const Case cases[] = {
+        {"one shape, plateau", false, 0.5f, {85, 30, 85}, {0, 0, 0}, 1.5f},
+        {"one shape, flat", false, 0.5f, {60, 30, 60}, {0, 0, 0}, -4.5f},
+        {"shape below, flat", true, 0.5f, {60, 30, 60}, {0, 0, 0}, -3.5f},
+        {"small and thrown, plateau", false, 0.1f, {85, 2, 85}, {0, 6, 0}, 1.1f},
+        {"small and thrown, flat", false, 0.1f, {60, -4, 60}, {0, 6, 0}, -4.9f},
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = engine.create_object("Body");
+        o->set_position(c.from);
+        SceneObject* holder = o;
+        if (c.child) {
+            holder = engine.create_object("Part", o);
+            holder->local_position = {0, -1, 0};
+        }
+        holder->add_component<SphereCollider>()->radius = c.radius;
+        auto* rb = o->add_component<RigidBody>();
+        rb->mass = c.radius < 0.2f ? 0.05f : 1.0f;
+        rb->set_velocity(c.velocity);
+        steps(300);
+        EXPECT_NEAR(o->position().y, c.rest_y, 0.05f) << c.what;
+        EXPECT_LT(glm::length(rb->velocity()), 0.1f) << c.what;
+        engine.destroy(o);
+        steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, SolidChildCollidersJoinTheirBodyAndLeaveItWhenItGoes) {
     ground();
     SceneObject* cart = engine.create_object("Cart");

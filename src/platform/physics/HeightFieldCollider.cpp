@@ -1,6 +1,7 @@
 #include "platform/physics/HeightFieldCollider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
@@ -40,7 +41,40 @@ std::unique_ptr<btCollisionShape> HeightFieldCollider::make_shape(const glm::vec
                                                              false);
     // Each collider owns its shape, so scaling it stretches nothing shared.
     shape->setLocalScaling(btVector3(cellSize.x * scale.x, 1.0f, cellSize.y * scale.z));
+    built_cell_ = {cellSize.x * scale.x, cellSize.y * scale.z};
+    blocks_x_ = (columns - 2) / kBlock + 1;
+    const int blocks_z = (rows - 2) / kBlock + 1;
+    block_max_.assign(static_cast<std::size_t>(blocks_x_) * static_cast<std::size_t>(blocks_z), min_height_);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            // A sample on a block's edge belongs to the cells on both sides of it.
+            const float v = samples_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns) + i];
+            for (int bj = std::max(0, (j - 1) / kBlock); bj <= std::min(blocks_z - 1, j / kBlock); ++bj)
+                for (int bi = std::max(0, (i - 1) / kBlock); bi <= std::min(blocks_x_ - 1, i / kBlock); ++bi) {
+                    float& m = block_max_[static_cast<std::size_t>(bj) * blocks_x_ + bi];
+                    m = std::max(m, v);
+                }
+        }
     return shape;
+}
+
+bool HeightFieldCollider::clears(const glm::vec3& lo, const glm::vec3& hi, float clearance) const {
+    if (block_max_.empty() || !std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(lo.z) ||
+        !std::isfinite(hi.x) || !std::isfinite(hi.z))
+        return false;
+    // The library's grid is centred on its bounding box; cell (i, j) lies between samples i, i + 1
+    // and j, j + 1. Cells off the grid are clamped onto its edge, which can only make the answer no.
+    const float half_x = 0.5f * static_cast<float>(columns - 1), half_z = 0.5f * static_cast<float>(rows - 1);
+    auto cell = [](float g, int cells) {
+        return static_cast<int>(std::clamp(std::floor(g), 0.0f, static_cast<float>(cells - 1)));
+    };
+    const int i0 = cell(lo.x / built_cell_.x + half_x, columns - 1), i1 = cell(hi.x / built_cell_.x + half_x, columns - 1);
+    const int j0 = cell(lo.z / built_cell_.y + half_z, rows - 1), j1 = cell(hi.z / built_cell_.y + half_z, rows - 1);
+    const float bottom = lo.y + 0.5f * (min_height_ + max_height_) - clearance;
+    for (int bj = j0 / kBlock; bj <= j1 / kBlock; ++bj)
+        for (int bi = i0 / kBlock; bi <= i1 / kBlock; ++bi)
+            if (block_max_[static_cast<std::size_t>(bj) * blocks_x_ + bi] >= bottom) return false;
+    return true;
 }
 
 glm::vec3 HeightFieldCollider::shape_offset(const glm::vec3& scale) const {

@@ -21,10 +21,18 @@ public:
 
     std::unique_ptr<btCollisionShape> make_shape(const glm::vec3& scale) override;
     glm::vec3 shape_offset(const glm::vec3& scale) const override;
+    // Whether a box given in the built shape's own axes (centred as the library centres the grid)
+    // stands higher than `clearance` above every height of the cells under it: a body there
+    // touches no triangle of the ground.
+    bool clears(const glm::vec3& lo, const glm::vec3& hi, float clearance) const;
 
 private:
+    static constexpr int kBlock = 2;  // cells a side of a block of `block_max_`
     std::vector<float> samples_;  // the library reads heights from here while the shape lives
     float min_height_ = 0.0f, max_height_ = 0.0f;
+    std::vector<float> block_max_;  // the highest sample of each block of cells, its far edges included
+    int blocks_x_ = 0;
+    glm::vec2 built_cell_{1.0f, 1.0f};  // a cell's size in the built shape's axes
 };
 
 }  // namespace tf

@@ -11,6 +11,7 @@
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/HeightFieldCollider.h"
 #include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerOverlap.h"
@@ -168,7 +169,35 @@ void PhysicsWorld::near_callback(btBroadphasePair& pair, btCollisionDispatcher& 
     auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (pair.m_algorithm && !moved_since_last_step(o0, done) && !moved_since_last_step(o1, done)) return;
+    if (above_ground(pair, *pair.m_pProxy0, o1) || above_ground(pair, *pair.m_pProxy1, o0)) return;
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+// A body in the air over a terrain (a spent shell, a bike in a jump) meets none of its triangles,
+// but the library's pass would still fetch and test the triangles of every cell under it. When the
+// body's box clears the highest ground of those cells and the pair holds no contact points, the
+// pass could not find any, so it is skipped.
+bool PhysicsWorld::above_ground(btBroadphasePair& pair, const btBroadphaseProxy& body, const btCollisionObject* ground) {
+    auto* o = static_cast<const btCollisionObject*>(body.m_clientObject);
+    if (o->isStaticOrKinematicObject() || ground->getUserIndex() != kColliderObject ||
+        ground->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE || !ground->hasContactResponse())
+        return false;
+    // The body's box as the step's pass left it (its step's motion and the contact threshold in),
+    // in the terrain's own axes.
+    const btTransform& t = ground->getWorldTransform();
+    const btVector3 centre = t.invXform((body.m_aabbMin + body.m_aabbMax) * btScalar(0.5));
+    const btVector3 half = t.getBasis().transpose().absolute() * ((body.m_aabbMax - body.m_aabbMin) * btScalar(0.5));
+    const float clearance = static_cast<float>(ground->getCollisionShape()->getMargin()) + kGroundClearance;
+    if (!static_cast<const HeightFieldCollider*>(ground->getUserPointer())->clears(gl(centre - half), gl(centre + half), clearance))
+        return false;
+    if (pair.m_algorithm) {
+        static btManifoldArray manifolds;  // kept: the step allocates nothing
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i)
+            if (manifolds[i]->getNumContacts() > 0) return false;
+    }
+    return true;
 }
 
 namespace {
@@ -237,6 +266,61 @@ void PhysicsWorld::box_leaving(btCollisionObject* o) {
     boxes_due_.erase(std::remove(boxes_due_.begin(), boxes_due_.end(), o), boxes_due_.end());
 }
 
+namespace {
+
+// Hands the pair cache every proxy whose box meets one leaf's, as the broadphase does for a
+// proxy that moved; the cache's filter decides.
+struct ProxyPairs : btDbvt::ICollide {
+    btOverlappingPairCache* cache;
+    explicit ProxyPairs(btOverlappingPairCache* c) : cache(c) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+        auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+        if (pa != pb) cache->addOverlappingPair(pa, pb);
+    }
+};
+
+}  // namespace
+
+// A small body that moves further in a step than the broadphase's margin (a spent shell) leaves
+// its broadphase box at every step, and each time the broadphase moves its leaf and searches the
+// whole tree for its new pairs. Its leaf is grown ahead along its velocity instead, kFastLookahead steps' worth,
+// so it moves every few steps; the pairs found are those of the grown leaf, as with the
+// broadphase's own margin, and the narrow phase sees the body's true box as before.
+bool PhysicsWorld::fast_box(btCollisionObject* o) {
+    auto* body = btRigidBody::upcast(o);
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    btDbvtBroadphase& bp = bt_->broadphase;
+    if (!body || !proxy || body->isStaticOrKinematicObject() || proxy->stage == btDbvtBroadphase::STAGECOUNT)
+        return false;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btVector3 move = body->getLinearVelocity() * static_cast<btScalar>(engine_.time.fixed_step);
+    const btScalar size2 = (hi - lo).length2();
+    if (move.length2() <= gDbvtMargin * gDbvtMargin || size2 > kSmallBody * kSmallBody) return false;
+    // The box the library's own pass gives a body: its place now and where it is heading this step,
+    // grown by the contact threshold.
+    if (world_->getDispatchInfo().m_useContinuous) {
+        btVector3 lo2, hi2;
+        o->getCollisionShape()->getAabb(o->getInterpolationWorldTransform(), lo2, hi2);
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    if (bp.m_sets[0].update(proxy->leaf, box, move * btScalar(kFastLookahead), gDbvtMargin)) {
+        bp.m_needcleanup = true;
+        ProxyPairs found(bp.m_paircache);
+        for (btDbvt& set : bp.m_sets)
+            if (set.m_root) set.collideTTpersistentStack(set.m_root, proxy->leaf, found);
+    }
+    // The leaf holds the box now: the broadphase only takes the box and puts the proxy on its stage list.
+    bp.setAabb(proxy, lo, hi, &bt_->dispatcher);
+    return true;
+}
+
 void PhysicsWorld::update_boxes() {
     // In the library's order (the world's object array), as its own pass over every object had it:
     // the order in which boxes move is the order in which new pairs are found.
@@ -251,7 +335,7 @@ void PhysicsWorld::update_boxes() {
     box_pass_.erase(std::unique(box_pass_.begin(), box_pass_.end()), box_pass_.end());
     for (btCollisionObject* o : box_pass_) {
         wake_box(o);
-        world_->updateSingleAabb(o);
+        if (!fast_box(o)) world_->updateSingleAabb(o);
     }
     // The broadphase moves proxies whose box stood still for a step into its set of still ones, with
     // tighter boxes, which would change the pairs it finds and their order. When every box was
@@ -527,21 +611,6 @@ void PhysicsWorld::switch_off_collider(Collider& c) {
     park_collider(c);
 }
 
-namespace {
-
-// Hands the pair cache every proxy whose box meets one leaf's, as the broadphase does for a
-// proxy that moved; the cache's filter decides.
-struct ProxyPairs : btDbvt::ICollide {
-    btOverlappingPairCache* cache;
-    explicit ProxyPairs(btOverlappingPairCache* c) : cache(c) {}
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        auto* pa = static_cast<btBroadphaseProxy*>(a->data);
-        auto* pb = static_cast<btBroadphaseProxy*>(b->data);
-        if (pa != pb) cache->addOverlappingPair(pa, pb);
-    }
-};
-
-}  // namespace
 
 void PhysicsWorld::park_collider(Collider& c) {
     const std::size_t ended = end_pairs_of(c);
@@ -835,8 +904,20 @@ void PhysicsWorld::sync_structure() {
     }
     if (!structure_dirty_) return;
     structure_dirty_ = false;
+    // Every spent shell made or gone asks for this pass: each collider's owner is looked up by
+    // object in a sorted list rather than by a walk over every body for each of its ancestors.
+    body_index_.clear();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) body_index_.emplace_back(&bodies_[i]->object(), i);
+    std::sort(body_index_.begin(), body_index_.end());
+    auto owner = [this](const Collider& c) -> RigidBody* {
+        for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+            auto it = std::lower_bound(body_index_.begin(), body_index_.end(), std::pair{o, std::size_t{0}});
+            if (it != body_index_.end() && it->first == o) return bodies_[it->second];  // the first registered, as owner_of
+        }
+        return nullptr;
+    };
     for (Collider* c : colliders_) {
-        RigidBody* want = owner_of(*c);
+        RigidBody* want = owner(*c);
         if (want != c->body_ || c->shape_dirty_) {
             unbuild_collider(*c);
             if (c->body_) c->body_->shape_dirty_ = true;

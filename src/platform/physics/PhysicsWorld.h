@@ -24,6 +24,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btCollisionDispatcher;
 struct btBroadphasePair;
+struct btBroadphaseProxy;
 struct btDispatcherInfo;
 
 namespace tf {
@@ -132,6 +133,8 @@ private:
     void unpark_collider(Collider& c);
     static bool moved_since_last_step(const btCollisionObject* o, std::uint64_t steps_done);
     static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    static bool above_ground(btBroadphasePair& pair, const btBroadphaseProxy& body, const btCollisionObject* ground);
+    static constexpr float kGroundClearance = 0.1f;  // beyond the terrain's margin: more than any contact threshold
     void read_config_once();
     void make_room_for_scene();
     void sync_structure();
@@ -152,6 +155,11 @@ private:
     // Bounding boxes: the step's pass updates the dynamic bodies and what was added since the last
     // pass; sync updates what it moves (wake_box first, for a proxy resting off its stage list).
     void update_boxes();
+    // A fast small body's box, its broadphase leaf grown ahead along its velocity; false for any
+    // other object (the library's own update then).
+    bool fast_box(btCollisionObject* o);
+    static constexpr int kFastLookahead = 10;
+    static constexpr float kSmallBody = 0.5f;  // the largest box diagonal (m) of a body grown ahead
     void wake_box(btCollisionObject* o);
     void box_added(btCollisionObject* o);
     void box_leaving(btCollisionObject* o);
@@ -189,6 +197,7 @@ private:
     std::vector<Pending> enters_, stays_, leaves_, touches_;
     std::vector<Collider*> sweep_hits_;
     std::vector<btCollisionObject*> boxes_due_, box_pass_;
+    std::vector<std::pair<const SceneObject*, std::size_t>> body_index_;  // (object, index in bodies_), sorted
     // The receivers of each delivery, one list per nesting level (a call that switches a collider
     // off delivers its leaves from inside another delivery).
     std::vector<std::unique_ptr<std::vector<Ref<Component>>>> receivers_;
