@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     auto* bench = cli.add_subcommand("bench", "Run a benchmark");
     std::string bench_name;
     bench->add_option("name", bench_name, "Which benchmark")->required();
-    add_number(*bench, "--level", opt.bench_level, 0, 1e6, "Level benchmarks: play only this level (from 0)");
+    add_number(*bench, "--level", opt.bench_level, 0, 1e6, "Level benchmarks: play only this level (from 0); render: draw this level");
 
     try {
         cli.parse(argc, argv);

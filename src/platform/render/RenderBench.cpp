@@ -1,7 +1,8 @@
 // `trailfire bench render`: a scene drawn offscreen, with vsync off, for a fixed number of frames;
 // prints frames per second, the 50th and 99th percentile frame times, where the time goes and the
 // heap allocations per frame. It draws the scene it is given (`--scene`, from the game's assets or
-// `--assets`) or, with none, the fixture level `BenchLevel`, at the size `--window`/`--phone` ask for.
+// `--assets`) or, with none, the fixture level `BenchLevel`, at the size `--window`/`--phone` ask for;
+// `--level N` draws level N of a course scene.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "platform/app/App.h"
+#include "platform/PreferenceStore.h"
 #include "platform/app/Runner.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderTarget.h"
@@ -57,6 +59,17 @@ int bench_render(const AppOptions& given) {
     if (!app.start(&why)) {
         std::fprintf(stderr, "bench render: %s\n", why.c_str());
         return 1;
+    }
+    if (o.bench_level >= 0) {
+        // A course scene builds the level its key names as it loads: load it again with the key set
+        // (the shooting levels read "level", the stunt levels "SelectedLevel").
+        app.prefs().set_int("level", o.bench_level);
+        app.prefs().set_int("SelectedLevel", o.bench_level);
+        const std::string scene = app.engine().active_scene_name();
+        if (!app.engine().load_scene_now(scene, &why)) {
+            std::fprintf(stderr, "bench render: --level %d: %s\n", o.bench_level, why.c_str());
+            return 1;
+        }
     }
     WindowOptions w = window_options();
     w.vsync = false;

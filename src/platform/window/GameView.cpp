@@ -1,6 +1,8 @@
 #include "platform/window/GameView.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include <SDL2/SDL.h>
@@ -115,6 +117,7 @@ int GameView::run(const LoopSettings& s) {
     long long frames = 0;
     int code = 0;
     bool quit = false;
+    const bool mark_first_frame = std::getenv("TRAILFIRE_MARK_FIRST_FRAME") != nullptr;
     while (!quit && app_.running()) {
         const double frame_start = now_ms();
         const HeapCount heap_start = heap_count_all_threads();
@@ -180,6 +183,12 @@ int GameView::run(const LoopSettings& s) {
             s.on_frame(r);
         }
         window_.swap();
+        // tools/first_frame.py times a start from the launch to this line; the game's log may be
+        // switched off by then, so it goes straight to the error stream
+        if (frames == 1 && mark_first_frame) {
+            std::fputs("trailfire: first frame shown\n", stderr);
+            std::fflush(stderr);
+        }
         of.frame_ms = now_ms() - frame_start;
         overlay_.record(of);
         if (e2.quit_requested || App::quit_signalled()) break;
