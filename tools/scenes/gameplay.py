@@ -329,8 +329,9 @@ def hud():
         _pitch_button("NoseUp", "NOSE UP", -1, -250),
         _pitch_button("NoseDown", "NOSE DOWN", 1, -130),
         button("PauseButton", "II", rect((1, 0), (1, 0), (100, 90), (-20, 10), (1, 0)), gc_cmd("pause"), "#ffffffd0"),
-        # On a backing, so the line reads over snow and sky alike.
-        obj("Hint", [rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), image("#000000b0", raycast_target=False)], [
+        # On a backing, so the line reads over snow and sky alike; gone after ten seconds of riding.
+        obj("Hint", [rect((0.5, 1), (0.5, 1), (900, 60), (0, -30), (0.5, 1)), image("#000000b0", raycast_target=False),
+                     {"type": "HideAfter", "seconds": 10.0}], [
             label("Line", "Arrow keys or WASD to ride - the guns fire by themselves", full(), 32, "#ffffff")]),
     ], active=True)
     h["components"] += [{"type": "ObjectToggle"}, {"type": "KeyBinding", "key": "escape", "actions": gc_cmd("pause")}]

@@ -171,8 +171,9 @@ def hud():
         _pitch("LeanForward", "Lean fwd", rect((1, 1), (1, 1), (220, 130), (-40, -190), (1, 1)), 1.0),
         _pitch("LeanBack", "Lean back", rect((1, 1), (1, 1), (220, 130), (-40, -40), (1, 1)), -1.0),
         # Between the level box (bottom left) and the pitch buttons (bottom right), on a backing so
-        # the line reads over snow, sand and the bright ramps alike.
-        obj("Hint", [rect((0.5, 1), (0.5, 1), (960, 56), (120, -30), (0.5, 1)), image("#000000b0", raycast_target=False)], [
+        # the line reads over snow, sand and the bright ramps alike; gone after ten seconds of riding.
+        obj("Hint", [rect((0.5, 1), (0.5, 1), (960, 56), (120, -30), (0.5, 1)), image("#000000b0", raycast_target=False),
+                     {"type": "HideAfter", "seconds": 10.0}], [
             label("Line", "Arrows / WASD ride - Shift / Ctrl lean in the air - ramps want speed", full(), 30, "#ffffff")]),
     ], active=True)
     h["components"] += [{"type": "ObjectToggle"}, {"type": "StuntRespawnButtons"},

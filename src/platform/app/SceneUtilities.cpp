@@ -53,6 +53,11 @@ void PreferenceLabel::on_frame() {
     if (label->text != want) label->text = want;
 }
 
+void HideAfter::on_frame() {
+    shown_ += engine().time.dt;
+    if (shown_ >= seconds) object().set_active(false);
+}
+
 void TimedActions::on_first_frame() { start_sequence(run_later()); }
 void TimedActions::Run() { actions.invoke(); }
 
@@ -88,6 +93,8 @@ TF_COMPONENT(KeyBinding) {
     TF_FIELD(priority);
     TF_FIELD(actions);
 }
+
+TF_COMPONENT(HideAfter) { TF_FIELD(seconds); }
 
 TF_COMPONENT(TimedActions) {
     TF_FIELD(delay);

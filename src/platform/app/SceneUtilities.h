@@ -66,6 +66,18 @@ public:
     void on_frame() override;
 };
 
+// Switches its own object off once it has been on screen for `seconds` of game time (a hint that
+// has said its piece). Time while the object is hidden (a pause, a cut-scene) does not count.
+class HideAfter : public Component {
+public:
+    float seconds = 8.0f;
+
+    void on_frame() override;
+
+private:
+    float shown_ = 0.0f;
+};
+
 // Runs its actions once, `delay` seconds after its first frame (game time, or real time).
 class TimedActions : public Component {
 public:
