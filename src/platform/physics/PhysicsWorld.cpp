@@ -989,15 +989,19 @@ void PhysicsWorld::sync_transforms() {
 void PhysicsWorld::teleport(SceneObject& o, const glm::vec3& position, const glm::quat& rotation, bool stop) {
     o.set_position(position);
     o.set_rotation(rotation);
-    for (Collider* c : o.get_components_in_children<Collider>(true)) {
-        c->teleported_ = true;
-        c->quiet_stamp_ = 0;
-    }
+    o.each_component_in_children<Collider>(
+        [](Collider* c) {
+            c->teleported_ = true;
+            c->quiet_stamp_ = 0;
+        },
+        true);
     if (!stop) return;
-    for (RigidBody* b : o.get_components_in_children<RigidBody>(true)) {
-        b->set_velocity(glm::vec3(0.0f));
-        b->set_angular_velocity(glm::vec3(0.0f));
-    }
+    o.each_component_in_children<RigidBody>(
+        [](RigidBody* b) {
+            b->set_velocity(glm::vec3(0.0f));
+            b->set_angular_velocity(glm::vec3(0.0f));
+        },
+        true);
     // A body above the object carries it: stop that one too.
     if (RigidBody* b = o.get_component_in_parent<RigidBody>()) {
         b->set_velocity(glm::vec3(0.0f));
