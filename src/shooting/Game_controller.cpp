@@ -13,6 +13,7 @@
 namespace tf {
 
 void Game_controller::on_create() {
+    commands();  // the table is made as the scene loads, not by the first button in play
     instance = this;
     engine().focus_changed.subscribe(*this, &Game_controller::focus_changed);
 }
@@ -171,8 +172,8 @@ void Game_controller::show_interstitial() {
     if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->ShowInterstitial();
 }
 
-void Game_controller::Main_Manue(std::string s) {
-    static const CommandTable<Game_controller> commands{
+const CommandTable<Game_controller>& Game_controller::commands() {
+    static const CommandTable<Game_controller> table{
         {"pause", &Game_controller::pause_command},
         {"resume", &Game_controller::resume_command},
         {"setting", &Game_controller::setting_command},
@@ -189,8 +190,10 @@ void Game_controller::Main_Manue(std::string s) {
         {"fail", &Game_controller::fail_command},
         {"exit", &Game_controller::exit_command},
     };
-    commands.run(*this, s);
+    return table;
 }
+
+void Game_controller::Main_Manue(std::string s) { commands().run(*this, s); }
 
 namespace {
 bool ads_on() { return prefs().get_int(keys::removeads) == 0; }

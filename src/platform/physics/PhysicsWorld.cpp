@@ -229,7 +229,15 @@ struct PhysicsWorld::BoxWorld : btDiscreteDynamicsWorld {
 // The solver sizes its pool of bodies to each step's count, so every step with more bodies than
 // any before went to the heap; it is given room for a scene's bodies as the scene loads.
 struct RoomySolver : btSequentialImpulseConstraintSolver {
-    void make_room(int bodies) { m_tmpSolverBodyPool.reserve(bodies + 1); }  // and the shared still body
+    void make_room(int bodies) {
+        m_tmpSolverBodyPool.reserve(bodies + 1);  // and the shared still body
+        // A few contact points a body, each with its friction row: the pools a busy step fills.
+        const int contacts = 4 * bodies;
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(contacts);
+    }
 };
 
 struct PhysicsWorld::Bt {
@@ -502,12 +510,16 @@ void PhysicsWorld::make_room_for_scene() {
     const std::size_t objects = colliders + bodies.size() + kSpare;
     bt_->solver.make_room(static_cast<int>(bodies.size() + kSpare));
     world_->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(objects));
+    body_index_.reserve(bodies.size() + kSpare);
     pairs_.reserve(2 * colliders);
     touching_.reserve(2 * colliders);
     contacts_.reserve(colliders);
     for (std::vector<Pending>* list : {&enters_, &stays_, &leaves_, &touches_}) list->reserve(colliders);
     ended_.reserve(colliders);
     parked_.reserve(colliders);
+    // Receivers of a delivery and of the deliveries its handlers cause (a trigger switching off another).
+    while (receivers_.size() < 4) receivers_.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    for (auto& list : receivers_) list->reserve(16);
     sweep_hits_.reserve(colliders);
 }
 
