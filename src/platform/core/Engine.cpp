@@ -77,8 +77,13 @@ Engine::Engine(std::filesystem::path assets_dir)
     due_calls_.reserve(64);
     sequences_.reserve(64);
     timed_destroys_.reserve(256);
-    pending_object_destroys_.reserve(64);
-    pending_component_destroys_.reserve(64);
+    // The destruction lists trade buffers each frame: all four get room.
+    for (auto* list : {&pending_object_destroys_, &destroying_objects_}) list->reserve(64);
+    for (auto* list : {&pending_component_destroys_, &destroying_components_}) list->reserve(64);
+    destroy_tree_.reserve(64);
+    graveyard_.reserve(64);
+    parents_to_sweep_.reserve(64);
+    dead_components_.reserve(64);
     detail::make_room_for_raises();
     Engine* previous = g_engine;
     g_engine = this;

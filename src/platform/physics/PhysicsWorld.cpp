@@ -149,6 +149,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 struct StepDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::uint64_t done = 0;  // steps completed before the one running
+    void make_room(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
 };
 
 }  // namespace
@@ -177,6 +178,12 @@ void PhysicsWorld::near_callback(btBroadphasePair& pair, btCollisionDispatcher& 
 // but the library's pass would still fetch and test the triangles of every cell under it. When the
 // body's box clears the highest ground of those cells and the pair holds no contact points, the
 // pass could not find any, so it is skipped.
+namespace {
+// Kept: the step allocates nothing. Made before main, not at its first use in play, whose
+// registration for the exit takes a block from the heap.
+btManifoldArray ground_manifolds;
+}  // namespace
+
 bool PhysicsWorld::above_ground(btBroadphasePair& pair, const btBroadphaseProxy& body, const btCollisionObject* ground) {
     auto* o = static_cast<const btCollisionObject*>(body.m_clientObject);
     if (o->isStaticOrKinematicObject() || ground->getUserIndex() != kColliderObject ||
@@ -191,7 +198,7 @@ bool PhysicsWorld::above_ground(btBroadphasePair& pair, const btBroadphaseProxy&
     if (!static_cast<const HeightFieldCollider*>(ground->getUserPointer())->clears(gl(centre - half), gl(centre + half), clearance))
         return false;
     if (pair.m_algorithm) {
-        static btManifoldArray manifolds;  // kept: the step allocates nothing
+        btManifoldArray& manifolds = ground_manifolds;
         manifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(manifolds);
         for (int i = 0; i < manifolds.size(); ++i)
@@ -509,6 +516,7 @@ void PhysicsWorld::make_room_for_scene() {
         if (b->solids_.capacity() == 0) b->solids_.reserve(b->object().get_components_in_children<Collider>(true).size());
     const std::size_t objects = colliders + bodies.size() + kSpare;
     bt_->solver.make_room(static_cast<int>(bodies.size() + kSpare));
+    bt_->dispatcher.make_room(static_cast<int>(2 * colliders + kSpare));  // the list of touching pairs' manifolds
     world_->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(objects));
     body_index_.reserve(bodies.size() + kSpare);
     pairs_.reserve(2 * colliders);
