@@ -12,7 +12,6 @@
 #include "shooting/Hardals.h"
 #include "shooting/Player_controller.h"
 #include "shooting/Shown.h"
-#include "platform/bike/RiderAnimation.h"
 
 namespace tf {
 

@@ -19,6 +19,7 @@
 
 namespace tf {
 
+#ifndef TF_SEQUENCE_FRAMES_FROM_HEAP
 namespace {
 
 // Frames up to 2 KiB in 64-byte classes. A freed frame goes back to its class's list and is used
@@ -38,10 +39,11 @@ struct FramePool {
 FramePool frame_pool;
 
 }  // namespace
+#endif
 
 void* Sequence::promise_type::operator new(std::size_t size) {
-    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
 #ifndef TF_SEQUENCE_FRAMES_FROM_HEAP
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
     if (cls >= 1 && cls <= kFrameClasses) {
         std::lock_guard lock(frame_pool.mutex);
         if (FramePool::Free* f = frame_pool.free[cls - 1]) {
@@ -61,8 +63,8 @@ void* Sequence::promise_type::operator new(std::size_t size) {
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     if (!frame) return;
-    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
 #ifndef TF_SEQUENCE_FRAMES_FROM_HEAP
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
     if (cls >= 1 && cls <= kFrameClasses) {
         std::lock_guard lock(frame_pool.mutex);
         auto* f = static_cast<FramePool::Free*>(frame);
@@ -70,8 +72,9 @@ void Sequence::promise_type::operator delete(void* frame, std::size_t size) noex
         frame_pool.free[cls - 1] = f;
         return;
     }
+#else
+    (void)size;
 #endif
-    (void)cls;
     ::operator delete(frame);
 }
 

@@ -19,14 +19,14 @@ constexpr std::size_t max_fast_params = 16;
 
 // Text the JSON writer copies as it is: printable ASCII without quote or backslash. Anything else
 // (escapes, UTF-8, broken bytes) takes the general writer, which has the last word on them.
-bool plain(std::string_view s) {
+bool plain_json_text(std::string_view s) {
     for (unsigned char c : s)
         if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
     return true;
 }
 
 // A line of JSON in a fixed buffer, written as the general writer's compact dump writes it.
-class Line {
+class RecordLine {
 public:
     void put(std::string_view s) {
         if (s.size() > room()) {
@@ -182,17 +182,17 @@ void AnalyticsSdk::write_record(std::string_view name, const AnalyticsParam* par
     // keeping its last value.
     std::array<const AnalyticsParam*, max_fast_params> order{};
     std::size_t n = 0;
-    bool fast = plain(name) && count <= max_fast_params;
+    bool fast = plain_json_text(name) && count <= max_fast_params;
     for (std::size_t i = 0; fast && i < count; ++i) {
         const AnalyticsParam& p = params[i];
-        fast = plain(p.name) && (!std::holds_alternative<std::string>(p.value) || plain(std::get<std::string>(p.value)));
+        fast = plain_json_text(p.name) && (!std::holds_alternative<std::string>(p.value) || plain_json_text(std::get<std::string>(p.value)));
         auto same = std::find_if(order.begin(), order.begin() + n, [&](const AnalyticsParam* q) { return q->name == p.name; });
         if (same != order.begin() + n) *same = &p;
         else order[n++] = &p;
     }
     if (fast) {
         std::sort(order.begin(), order.begin() + n, [](const AnalyticsParam* a, const AnalyticsParam* b) { return a->name < b->name; });
-        Line line;  // keys in the order the general writer sorts them: event, instance, params, seq
+        RecordLine line;  // keys in the order the general writer sorts them: event, instance, params, seq
         line.put("{\"event\":");
         line.put_text(name);
         line.put(",\"instance\":");
@@ -303,7 +303,7 @@ std::vector<AnalyticsEvent> AnalyticsSdk::events() const {
 void AnalyticsSdk::reset_analytics_data() {
     ++resets_;
     ++sequence_;
-    Line line;
+    RecordLine line;
     line.put("{\"instance\":");
     line.put_integer(instance_);
     line.put(",\"reset\":true,\"seq\":");
