@@ -69,9 +69,9 @@ private:
 EventName::EventName(std::string_view head, long long number, std::string_view tail) {
     char digits[24];
     auto r = std::to_chars(digits, digits + sizeof digits, number);
-    for (std::string_view part : {head, std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)), tail}) {
-        const std::size_t n = std::min(part.size(), sizeof text_ - size_);
-        part.copy(text_ + size_, n);
+    for (std::string_view piece : {head, std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)), tail}) {
+        const std::size_t n = std::min(piece.size(), sizeof text_ - size_);
+        piece.copy(text_ + size_, n);
         size_ += n;
     }
 }
