@@ -27,6 +27,8 @@ void FbAnalytics::DebugLog(const std::string& s) {
 
 void FbAnalytics::LogEvent(std::string info) { analytics().log_event(info); }
 
+void FbAnalytics::LogEvent(const EventName& info) { analytics().log_event(info.view()); }
+
 void FbAnalytics::LogEvent(const std::string& info, const std::string& parameter, int parameterValue) {
     analytics().log_event(info, AnalyticsParam(parameter, parameterValue));
 }

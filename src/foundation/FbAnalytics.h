@@ -8,6 +8,8 @@
 
 namespace tf {
 
+class EventName;
+
 class FbAnalytics : public Singleton<FbAnalytics> {
 public:
     int dependencyStatus = 7;  // 0: available
@@ -16,6 +18,7 @@ public:
     void on_first_frame() override;
 
     void LogEvent(std::string info);
+    void LogEvent(const EventName& info);  // a name made on the stack: no heap in play
     void LogEvent(const std::string& info, const std::string& parameter, int parameterValue);
     void DebugLog(const std::string& s);
     void AnalyticsLogin();

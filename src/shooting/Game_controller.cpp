@@ -13,6 +13,7 @@
 namespace tf {
 
 void Game_controller::on_create() {
+    commands();  // the table is made as the scene loads, not by the first button in play
     instance = this;
     engine().focus_changed.subscribe(*this, &Game_controller::focus_changed);
 }
@@ -52,14 +53,14 @@ void Game_controller::start_stunt_branch() {
     int track = stunt_track(level);
     if (track >= 0 && track < static_cast<int>(leveels_track.size()))
         set_active(leveels_track[static_cast<std::size_t>(track)], true);
-    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("LevelStart_Adventure_mode" + std::to_string(level));
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent(EventName("LevelStart_Adventure_mode", level));
     engine().time.set_time_scale(1.0f);
     if (prefs().get_int(keys::removeads) == 0) top_banner();
 }
 
 void Game_controller::start_shooting_branch() {
     level = playable_level(prefs().get_int(keys::level));
-    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("LevelStart_Shooting_mode" + std::to_string(level));
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent(EventName("LevelStart_Shooting_mode", level));
     if (CurrentLevelText) CurrentLevelText->text = "Level " + std::to_string(level + 1);
     if (prefs().get_int(keys::removeads) == 0) top_banner();
     prefs().set_int(keys::inapp, 1);
@@ -171,8 +172,8 @@ void Game_controller::show_interstitial() {
     if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance.get()) ads->ShowInterstitial();
 }
 
-void Game_controller::Main_Manue(std::string s) {
-    static const CommandTable<Game_controller> commands{
+const CommandTable<Game_controller>& Game_controller::commands() {
+    static const CommandTable<Game_controller> table{
         {"pause", &Game_controller::pause_command},
         {"resume", &Game_controller::resume_command},
         {"setting", &Game_controller::setting_command},
@@ -189,8 +190,10 @@ void Game_controller::Main_Manue(std::string s) {
         {"fail", &Game_controller::fail_command},
         {"exit", &Game_controller::exit_command},
     };
-    commands.run(*this, s);
+    return table;
 }
+
+void Game_controller::Main_Manue(std::string s) { commands().run(*this, s); }
 
 namespace {
 bool ads_on() { return prefs().get_int(keys::removeads) == 0; }
@@ -300,7 +303,7 @@ void Game_controller::complete_command() {
     if (CoinManagerAudioSource) CoinManagerAudioSource->Stop();
     click();
     set_active(MapCamera, false);
-    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent("Shooting_mode_LevelComplete_" + std::to_string(level));
+    if (FbAnalytics* fa = FbAnalytics::Instance()) fa->LogEvent(EventName("Shooting_mode_LevelComplete_", level));
 }
 
 void Game_controller::fail_command() {
@@ -312,8 +315,8 @@ void Game_controller::fail_command() {
     click();
     set_active(MapCamera, false);
     if (FbAnalytics* fa = FbAnalytics::Instance()) {
-        fa->LogEvent("Shooting_mode_LevelFailed_" + std::to_string(level));
-        fa->LogEvent("Adventure_mode_LevelFailed_Stunt" + std::to_string(level));
+        fa->LogEvent(EventName("Shooting_mode_LevelFailed_", level));
+        fa->LogEvent(EventName("Adventure_mode_LevelFailed_Stunt", level));
     }
 }
 

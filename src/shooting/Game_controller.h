@@ -53,6 +53,7 @@ public:
     void on_frame() override;
 
     void Main_Manue(std::string s);
+    static const CommandTable<Game_controller>& commands();
     void Sound();
     void Timer_For_Shooting_mode();
     void Timer_For_Shooting_mode_reset();

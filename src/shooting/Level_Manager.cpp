@@ -86,6 +86,11 @@ void Level_Manager::on_first_frame() {
     if (rider) place(&rider->object(), playerSpawnPosition.get());
     for (std::size_t i = 0; i < enemySpawnPosition.size() && i < allEnemysCars.size(); ++i)
         place(allEnemysCars[i].get(), enemySpawnPosition[i].get());
+    // The later waves' riders are switched off until they join the fight: their limp bodies are
+    // made now, not in the frame they appear.
+    for (const Ref<SceneObject>& car : allEnemysCars)
+        if (const SceneObject* o = car.get())
+            o->each_component_in_children<RiderAnimation>([](RiderAnimation* r) { r->prepare_ahead(); }, true);
     barrelSeen.assign(allBarrels.size(), false);
     crateSeen.assign(allCrate.size(), false);
     // The fail panels book "Coins": a level ended by the countdown or a failure zone must not book

@@ -39,7 +39,7 @@ Sequence StuntModeCompleteTrigger::celebration() {
     if (SceneObject* panel = win_panel.get()) panel->set_active(true);
     PreferenceStore& store = prefs();
     int frontier = store.get_int(keys::StuntLevel, 0);
-    analytics().log_event("CompleteLevel" + std::to_string(static_cast<std::int64_t>(frontier) + 1) + "Adventure_mode");
+    analytics().log_event(EventName("CompleteLevel", static_cast<long long>(frontier) + 1, "Adventure_mode"));
     log::debug("stunt level {} complete (frontier {})", LevelNumber, frontier);
     if (frontier != LevelNumber) co_return;
     // The reward goes to the coin wallet, and only for the level that opens the next one: a

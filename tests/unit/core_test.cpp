@@ -5,6 +5,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,47 @@ TEST_F(CoreTest, FrameCallsSkipEmptyHooksAndKeepTheirOrder) {
 }
 
 // Inside a settled span each object's matrix is checked once; a move made after the span is seen.
+// Sequences whose frames hold state of many sizes (inside the frame pool's classes and past
+// them) and end at different frames, so that freed frames are handed out again while others still
+// run: each must read back only what it wrote.
+struct FrameKeeper : Component {
+    int finished = 0, damaged = 0;
+    template <std::size_t N>
+    Sequence hold(int id, int frames) {
+        std::array<unsigned char, N> mine;
+        for (std::size_t i = 0; i < N; ++i) mine[i] = static_cast<unsigned char>(id * 31 + static_cast<int>(i));
+        for (int f = 0; f < frames; ++f) {
+            co_await next_frame();
+            for (std::size_t i = 0; i < N; ++i)
+                if (mine[i] != static_cast<unsigned char>(id * 31 + static_cast<int>(i))) {
+                    ++damaged;
+                    break;
+                }
+        }
+        ++finished;
+    }
+};
+
+TEST_F(CoreTest, SequenceFramesOfEverySizeKeepTheirOwnState) {
+    auto* k = engine.create_object("Keeper")->add_component<FrameKeeper>();
+    engine.run_frame(1.0f / 60);
+    int started = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            const int id = started++, frames = 1 + (id * 7) % 5;
+            k->start_sequence(k->hold<8>(id, frames));
+            k->start_sequence(k->hold<200>(id, frames + 1));
+            k->start_sequence(k->hold<1000>(id, frames + 2));
+            k->start_sequence(k->hold<5000>(id, frames));  // larger than any class: the heap's
+        }
+        engine.run_frame(1.0f / 60);  // some end in between, and the next round takes their frames
+        engine.run_frame(1.0f / 60);
+    }
+    for (int f = 0; f < 10; ++f) engine.run_frame(1.0f / 60);
+    EXPECT_EQ(k->finished, 4 * started);
+    EXPECT_EQ(k->damaged, 0);
+}
+
 TEST_F(CoreTest, SettledTransformsSeeMovesMadeBeforeAndAfterTheSpan) {
     SceneObject* root = engine.create_object("Root");
     SceneObject* mid = engine.create_object("Mid", root);

@@ -2,7 +2,9 @@
 // as JSON lines, and the reset of collected data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "platform/app/App.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -72,6 +74,82 @@ TEST_F(SdkAnalytics, EventsWithNoneOneOrManyParametersAreAppendedAsJsonLines) {
     EXPECT_EQ(lines[2]["params"]["hit_accuracy"], 3.14);
     EXPECT_EQ(lines[3]["seq"], 4);
     EXPECT_EQ(sdk.count("progress"), 1u);
+}
+
+std::string read_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The stand-in formats its common records itself; each must be byte for byte what the general JSON
+// writer makes of the same record (key order, number forms, a repeated parameter, escapes), since
+// tools read the file.
+TEST_F(SdkAnalytics, RecordsAreWrittenByteForByteAsTheGeneralJsonWriterWritesThem) {
+    using Params = std::vector<AnalyticsParam>;
+    struct Case {
+        std::string name;
+        Params params;
+    };
+    const std::vector<Case> cases = {
+        {"Shooting_mode_LevelComplete_9", {}},
+        {"", {}},
+        {"progress", {{"percent", 0.4}}},
+        {"numbers", {{"a", 5.0}, {"b", -0.0}, {"c", 1e20}, {"d", 1.5e-7}, {"e", 123456789.125}, {"f", 1.0 / 3.0}}},
+        {"odd numbers", {{"inf", std::numeric_limits<double>::infinity()}, {"nan", std::nan("")}}},
+        {"integers", {{"min", std::numeric_limits<long long>::min()}, {"zero", 0}, {"max", std::numeric_limits<long long>::max()}}},
+        {"order", {{"zeta", 1}, {"Alpha", 2}, {"alpha", "x"}, {"zeta", "last wins"}, {"_", 3}}},
+        {"needs \"escapes\"\\ \t\x01 caf\xc3\xa9 \xff\xc3", {{"k\n", "v\x7f"}, {"\xe2\x82", "cut"}}},
+        {"many", {{"p0", 0}, {"p1", 1}, {"p2", 2}, {"p3", 3}, {"p4", 4}, {"p5", 5}, {"p6", 6}, {"p7", 7}, {"p8", 8},
+                  {"p9", 9}, {"pa", 10}, {"pb", 11}, {"pc", 12}, {"pd", 13}, {"pe", 14}, {"pf", 15}, {"pg", 16}}},
+        {std::string(2000, 'x'), {{"long", std::string(3000, 'y')}}},
+    };
+    std::string want;
+    std::uint64_t seq = 0;
+    for (const Case& c : cases) {
+        sdk.log_event(c.name, c.params);
+        nlohmann::json line = {{"seq", ++seq}, {"instance", 1}, {"event", c.name}};
+        nlohmann::json params = nlohmann::json::object();
+        for (const auto& p : c.params) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+        if (!c.params.empty()) line["params"] = params;
+        want += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    }
+    sdk.reset_analytics_data();
+    want += nlohmann::json({{"seq", ++seq}, {"instance", 1}, {"reset", true}}).dump() + "\n";
+    sdk.log_event("after the reset", {"n", 1});
+    want += nlohmann::json({{"seq", ++seq}, {"instance", 2}, {"event", "after the reset"}, {"params", {{"n", 1}}}}).dump() + "\n";
+    EXPECT_EQ(read_text(dir / "analytics.jsonl"), want);
+
+    // What is kept in memory reads back as it was sent, a repeated parameter twice as sent.
+    const auto events = sdk.events();
+    ASSERT_EQ(events.size(), cases.size() + 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(events[i].name, cases[i].name);
+        ASSERT_EQ(events[i].params.size(), cases[i].params.size());
+        for (std::size_t j = 0; j < cases[i].params.size(); ++j) {
+            EXPECT_EQ(events[i].params[j].name, cases[i].params[j].name);
+            EXPECT_EQ(events[i].params[j].value.index(), cases[i].params[j].value.index());
+        }
+    }
+    EXPECT_EQ(std::get<std::string>(events[6].params[3].value), "last wins");
+}
+
+// The stand-in keeps the latest events; dropping the oldest keeps every later name and parameter whole.
+TEST_F(SdkAnalytics, TheOldestEventsAreDroppedAndTheRestReadBackWhole) {
+    sdk.output().set_path({});  // memory only: a hundred thousand lines are not the point
+    // The first events are long, so that dropping them takes most of the kept text out.
+    const int sent = 100000 + 300;
+    auto text_of = [](int i) { return std::string(i < 300 ? 40000 : i % 40, 'p'); };
+    for (int i = 0; i < sent; ++i) sdk.log_event(EventName("event_", i, "_with_a_long_tail"), {"text", text_of(i)});
+    const auto events = sdk.events();
+    ASSERT_EQ(events.size(), 100000u);
+    for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{54321}, events.size() - 1}) {
+        const int i = sent - 100000 + static_cast<int>(k);
+        EXPECT_EQ(events[k].name, "event_" + std::to_string(i) + "_with_a_long_tail");
+        ASSERT_EQ(events[k].params.size(), 1u);
+        EXPECT_EQ(std::get<std::string>(events[k].params[0].value), text_of(i));
+    }
+    EXPECT_EQ(sdk.count("event_299_with_a_long_tail"), 0u);
+    EXPECT_EQ(sdk.count("event_300_with_a_long_tail"), 1u);
 }
 
 TEST_F(SdkAnalytics, CollectionOffKeepsEventsOutOfTheFileAndResetStartsANewInstance) {

@@ -94,6 +94,14 @@ void ClipPlayer::apply(float t) {
 }
 
 void ClipPlayer::on_activate() {
+    // Room for the largest of its clips, made as the scene starts: a stunt's clip then starts in
+    // play without the heap.
+    std::size_t curves = default_clip ? default_clip->curves.size() : 0;
+    for (const auto& c : clips)
+        if (c) curves = std::max(curves, c->curves.size());
+    targets_.reserve(curves);
+    curve_target_.reserve(curves);
+    offsets_.reserve(curves);
     if (play_automatically && default_clip) play_clip(default_clip);
 }
 

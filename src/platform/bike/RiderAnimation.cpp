@@ -17,6 +17,11 @@ void RiderAnimation::on_first_frame() {
     prepare_limp_body();
 }
 
+void RiderAnimation::prepare_ahead() {
+    if (!bikeController) bikeController = object().get_component_in_parent<MotorbikeController>();
+    prepare_limp_body();
+}
+
 bool RiderAnimation::rider_leaves_bike() {
     SceneObject* body = body_object();
     MotorbikeController* bike = bikeController.get();

@@ -25,6 +25,9 @@ public:
     bool dead = false;
 
     void DeadPose();
+    // Makes the limp body now, for a rider whose first frame comes in play (a later wave switched
+    // on mid-fight): its scene calls this as it loads, so that the first frame needs no heap.
+    void prepare_ahead();
 
     void on_first_frame() override;
     void on_late_frame() override;

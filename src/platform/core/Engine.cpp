@@ -6,6 +6,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Cloner.h"
+#include "platform/core/Event.h"
 #include "platform/core/HeapCount.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -70,6 +71,20 @@ std::uint64_t next_systems_version() {
 Engine::Engine(std::filesystem::path assets_dir)
     : assets_dir_(std::move(assets_dir)), assets_(std::make_unique<Assets>(assets_dir_)) {
     TypeRegistry::get().link();
+    // The frame's lists get room once, well over what a level keeps at a time (a fight's spent
+    // shells waiting to go, its delayed calls), so that the first level's play finds them made.
+    calls_.reserve(256);
+    due_calls_.reserve(64);
+    sequences_.reserve(64);
+    timed_destroys_.reserve(256);
+    // The destruction lists trade buffers each frame: all four get room.
+    for (auto* list : {&pending_object_destroys_, &destroying_objects_}) list->reserve(64);
+    for (auto* list : {&pending_component_destroys_, &destroying_components_}) list->reserve(64);
+    destroy_tree_.reserve(64);
+    graveyard_.reserve(64);
+    parents_to_sweep_.reserve(64);
+    dead_components_.reserve(64);
+    detail::make_room_for_raises();
     Engine* previous = g_engine;
     g_engine = this;
     for (auto& [name, factory] : module_factories())

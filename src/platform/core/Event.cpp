@@ -31,6 +31,11 @@ std::vector<std::shared_ptr<void>>& snapshot_at(std::size_t depth) {
 }
 }  // namespace
 
+void make_room_for_raises() {
+    constexpr std::size_t kDepths = 4, kSubscribers = 16;
+    for (std::size_t d = 0; d < kDepths; ++d) snapshot_at(d).reserve(kSubscribers);
+}
+
 RaiseSnapshot::RaiseSnapshot() : list(snapshot_at(t_raise_depth)) { ++t_raise_depth; }
 
 RaiseSnapshot::~RaiseSnapshot() {

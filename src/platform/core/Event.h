@@ -47,6 +47,9 @@ public:
     RaiseSnapshot& operator=(const RaiseSnapshot&) = delete;
     std::vector<std::shared_ptr<void>>& list;
 };
+// Makes this thread's lists for a few nesting levels ahead (an engine does so as it is made), so
+// that the first raise in play does not make them.
+void make_room_for_raises();
 }  // namespace detail
 
 template <class... Args>

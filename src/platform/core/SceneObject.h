@@ -103,6 +103,8 @@ public:
     template <class T> std::vector<T*> get_components() const;
     template <class T> T* get_component_in_children(bool include_inactive = false) const;
     template <class T> std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+    // The same components in the same order, each handed to `f`, without a list (no heap).
+    template <class T, class F> void each_component_in_children(F&& f, bool include_inactive = false) const;
     template <class T> T* get_component_in_parent() const;
     template <class T, class... Args> T* add_component(Args&&... args);
     // Added switched off: created with its object, activated only once it is enabled. For parts
@@ -194,11 +196,18 @@ T* SceneObject::get_component_in_children(bool include_inactive) const {
 template <class T>
 std::vector<T*> SceneObject::get_components_in_children(bool include_inactive) const {
     std::vector<T*> out;
-    if (!include_inactive && !active_in_scene_ && in_world_) return out;
-    for (T* t : get_components<T>()) out.push_back(t);
-    for (const auto& ch : children_)
-        for (T* t : ch->get_components_in_children<T>(include_inactive)) out.push_back(t);
+    each_component_in_children<T>([&](T* t) { out.push_back(t); }, include_inactive);
     return out;
+}
+
+template <class T, class F>
+void SceneObject::each_component_in_children(F&& f, bool include_inactive) const {
+    if (!include_inactive && !active_in_scene_ && in_world_) return;
+    for (const auto& c : components_)
+        if (!c->destroyed_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+        }
+    for (const auto& ch : children_) ch->each_component_in_children<T>(f, include_inactive);
 }
 
 template <class T>

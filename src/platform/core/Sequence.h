@@ -13,6 +13,7 @@
 // running its rest, when its component is deactivated or destroyed. Never write a capturing lambda
 // as a coroutine (its captures die with the lambda); make the sequence a member function instead.
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -32,6 +33,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from a pool of their own (free lists by size, carved from a fixed block
+        // that needs no heap), so a stunt, a ride or a celebration starts in play without the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         WaitKind wait = WaitKind::none;
         double until = 0.0;                 // clock value to reach (game or real)

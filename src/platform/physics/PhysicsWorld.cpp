@@ -149,6 +149,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 struct StepDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     std::uint64_t done = 0;  // steps completed before the one running
+    void make_room(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
 };
 
 }  // namespace
@@ -177,6 +178,12 @@ void PhysicsWorld::near_callback(btBroadphasePair& pair, btCollisionDispatcher& 
 // but the library's pass would still fetch and test the triangles of every cell under it. When the
 // body's box clears the highest ground of those cells and the pair holds no contact points, the
 // pass could not find any, so it is skipped.
+namespace {
+// Kept: the step allocates nothing. Made before main, not at its first use in play, whose
+// registration for the exit takes a block from the heap.
+btManifoldArray ground_manifolds;
+}  // namespace
+
 bool PhysicsWorld::above_ground(btBroadphasePair& pair, const btBroadphaseProxy& body, const btCollisionObject* ground) {
     auto* o = static_cast<const btCollisionObject*>(body.m_clientObject);
     if (o->isStaticOrKinematicObject() || ground->getUserIndex() != kColliderObject ||
@@ -191,7 +198,7 @@ bool PhysicsWorld::above_ground(btBroadphasePair& pair, const btBroadphaseProxy&
     if (!static_cast<const HeightFieldCollider*>(ground->getUserPointer())->clears(gl(centre - half), gl(centre + half), clearance))
         return false;
     if (pair.m_algorithm) {
-        static btManifoldArray manifolds;  // kept: the step allocates nothing
+        btManifoldArray& manifolds = ground_manifolds;
         manifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(manifolds);
         for (int i = 0; i < manifolds.size(); ++i)
@@ -229,7 +236,15 @@ struct PhysicsWorld::BoxWorld : btDiscreteDynamicsWorld {
 // The solver sizes its pool of bodies to each step's count, so every step with more bodies than
 // any before went to the heap; it is given room for a scene's bodies as the scene loads.
 struct RoomySolver : btSequentialImpulseConstraintSolver {
-    void make_room(int bodies) { m_tmpSolverBodyPool.reserve(bodies + 1); }  // and the shared still body
+    void make_room(int bodies) {
+        m_tmpSolverBodyPool.reserve(bodies + 1);  // and the shared still body
+        // A few contact points a body, each with its friction row: the pools a busy step fills.
+        const int contacts = 4 * bodies;
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(contacts);
+    }
 };
 
 struct PhysicsWorld::Bt {
@@ -501,13 +516,18 @@ void PhysicsWorld::make_room_for_scene() {
         if (b->solids_.capacity() == 0) b->solids_.reserve(b->object().get_components_in_children<Collider>(true).size());
     const std::size_t objects = colliders + bodies.size() + kSpare;
     bt_->solver.make_room(static_cast<int>(bodies.size() + kSpare));
+    bt_->dispatcher.make_room(static_cast<int>(2 * colliders + kSpare));  // the list of touching pairs' manifolds
     world_->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(objects));
+    body_index_.reserve(bodies.size() + kSpare);
     pairs_.reserve(2 * colliders);
     touching_.reserve(2 * colliders);
     contacts_.reserve(colliders);
     for (std::vector<Pending>* list : {&enters_, &stays_, &leaves_, &touches_}) list->reserve(colliders);
     ended_.reserve(colliders);
     parked_.reserve(colliders);
+    // Receivers of a delivery and of the deliveries its handlers cause (a trigger switching off another).
+    while (receivers_.size() < 4) receivers_.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    for (auto& list : receivers_) list->reserve(16);
     sweep_hits_.reserve(colliders);
 }
 
@@ -989,15 +1009,19 @@ void PhysicsWorld::sync_transforms() {
 void PhysicsWorld::teleport(SceneObject& o, const glm::vec3& position, const glm::quat& rotation, bool stop) {
     o.set_position(position);
     o.set_rotation(rotation);
-    for (Collider* c : o.get_components_in_children<Collider>(true)) {
-        c->teleported_ = true;
-        c->quiet_stamp_ = 0;
-    }
+    o.each_component_in_children<Collider>(
+        [](Collider* c) {
+            c->teleported_ = true;
+            c->quiet_stamp_ = 0;
+        },
+        true);
     if (!stop) return;
-    for (RigidBody* b : o.get_components_in_children<RigidBody>(true)) {
-        b->set_velocity(glm::vec3(0.0f));
-        b->set_angular_velocity(glm::vec3(0.0f));
-    }
+    o.each_component_in_children<RigidBody>(
+        [](RigidBody* b) {
+            b->set_velocity(glm::vec3(0.0f));
+            b->set_angular_velocity(glm::vec3(0.0f));
+        },
+        true);
     // A body above the object carries it: stop that one too.
     if (RigidBody* b = o.get_component_in_parent<RigidBody>()) {
         b->set_velocity(glm::vec3(0.0f));

@@ -3,6 +3,10 @@
 // on the main thread a few frames later, a collection switch, events by name with none, one or many
 // parameters, and a reset of the collected data. Collected events are appended as JSON lines to
 // analytics.jsonl in the data directory. Game code reaches it with tf::analytics().
+//
+// An event costs no heap in play: its record is formatted into a fixed buffer (the general JSON
+// writer only for names that need escaping), and the events kept for queries live in stores
+// reserved when the stand-in is made, which grow only after hundreds of events.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +30,19 @@ struct AnalyticsParam {
     AnalyticsParam(std::string n, double v) : name(std::move(n)), value(v) {}
     AnalyticsParam(std::string n, std::string v) : name(std::move(n)), value(std::move(v)) {}
     AnalyticsParam(std::string n, const char* v) : name(std::move(n)), value(std::string(v)) {}
+};
+
+// An event name of a fixed text around a number ("LevelStart_Shooting_mode3"), made on the stack so
+// that a game event costs no heap; a name too long for it is cut short.
+class EventName {
+public:
+    EventName(std::string_view head, long long number, std::string_view tail = {});
+    std::string_view view() const { return {text_, size_}; }
+    operator std::string_view() const { return view(); }
+
+private:
+    char text_[96];
+    std::size_t size_ = 0;
 };
 
 struct AnalyticsEvent {
@@ -52,7 +69,7 @@ public:
         bool collection = true;  // collection at start-up
     };
 
-    AnalyticsSdk() = default;
+    AnalyticsSdk();
     AnalyticsSdk(const AnalyticsSdk&) = delete;
     AnalyticsSdk& operator=(const AnalyticsSdk&) = delete;
 
@@ -79,7 +96,8 @@ public:
     // Applies the "analytics" object of the "sdk" configuration; problems go to the debug log.
     void configure(const nlohmann::json& section);
 
-    const std::vector<AnalyticsEvent>& events() const { return events_; }  // every event received
+    // Every event received (the latest 100000), copied out for tests and scripts.
+    std::vector<AnalyticsEvent> events() const;
     std::size_t count(std::string_view name) const;
     int resets() const { return resets_; }
     JsonLines& output() { return out_; }
@@ -92,12 +110,34 @@ private:
         int status;
         std::function<void(int)> continuation;
     };
-    void receive(AnalyticsEvent e);
+    // An event as kept: its texts are ranges of `text_`, its parameters a range of `params_`.
+    struct Span {
+        std::uint32_t at = 0, size = 0;
+    };
+    struct Kept {
+        Span name, params;
+        bool collected = true;
+    };
+    struct KeptParam {
+        Span name;
+        int kind = 0;  // the index in AnalyticsParam::Value
+        long long integer = 0;
+        double number = 0.0;
+        Span text;
+    };
+    void receive(std::string_view name, const AnalyticsParam* params, std::size_t count);
+    void keep(std::string_view name, const AnalyticsParam* params, std::size_t count, bool collected);
+    Span keep_text(std::string_view s);
+    std::string_view text(Span s) const { return {text_.data() + s.at, s.size}; }
+    void drop_oldest();
+    void write_record(std::string_view name, const AnalyticsParam* params, std::size_t count);
 
     Settings settings_;
     bool collection_ = true;
-    std::vector<Check> checks_;
-    std::vector<AnalyticsEvent> events_;
+    std::vector<Check> checks_, due_;
+    std::vector<char> text_;
+    std::vector<Kept> kept_;
+    std::vector<KeptParam> params_;
     int instance_ = 1;
     int resets_ = 0;
     std::uint64_t sequence_ = 0;

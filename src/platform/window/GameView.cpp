@@ -73,7 +73,13 @@ void GameView::draw() {
     imgui_.begin_frame();
     const HeapCount h1b = heap_count_this_thread();
     // The game UI sits under the overlays: ImGui draws its background list first.
-    ui_elements_ = painter_->paint(e, glm::vec2(size), *ImGui::GetBackgroundDrawList());
+    ImDrawList& game_ui = *ImGui::GetBackgroundDrawList();
+    // Room for several times the busiest screen's panels and text (about 500 corners), made in the
+    // first frame: a text that grows later (a timer, a count) then takes nothing from the heap.
+    constexpr int kUiVertices = 4096, kUiIndices = 6144;
+    game_ui.VtxBuffer.reserve(kUiVertices);
+    game_ui.IdxBuffer.reserve(kUiIndices);
+    ui_elements_ = painter_->paint(e, glm::vec2(size), game_ui);
     const HeapCount h2 = heap_count_this_thread();
     scene_heap_ = h1 - h0;
     ui_heap_ = h2 - h1b;
