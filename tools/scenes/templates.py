@@ -39,6 +39,12 @@ TRACK_LAYER = 14
 # rider's alone, since a 30 m sphere on the default layer tested the ground, the barrels, the
 # crates and every spent shell and bullet around it at each step (half a fight's pairs).
 RIDER_DETECTOR_LAYER = 15
+# The rider's bullets fly through the rider's target detector (its 40 m volume stands ahead of the
+# guns) and neither side takes anything from the other (a bullet stops at no detector, the detector
+# aims at no bullet), yet the pair was tested, and each bullet swept through the volume, at every
+# step: config.json keeps the two layers apart. They meet everything else as on the default layer
+# (the wrecks' layer lists them too).
+RIDER_BULLET_LAYER = 16
 
 
 def _wheel(name, z, radius=0.38, x=0.0):
@@ -153,7 +159,7 @@ def shooting_bike():
 
 def bullet():
     """A pooled bullet of the rider: waits inactive at its muzzle; its first child is what is seen."""
-    return _pooled_bullet("Bullet_Move", RIDER_BULLET_SPEED, "bullet")
+    return _pooled_bullet("Bullet_Move", RIDER_BULLET_SPEED, "bullet", layer=RIDER_BULLET_LAYER)
 
 
 def bullet_pool():
