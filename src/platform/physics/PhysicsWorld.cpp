@@ -21,7 +21,7 @@ namespace tf {
 namespace {
 
 // What a collision object stands for, kept in its user index.
-constexpr int kColliderObject = 1;
+constexpr int kColliderObject = kColliderObjectIndex;
 constexpr int kBodyObject = 2;
 
 
