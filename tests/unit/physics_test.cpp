@@ -1,9 +1,12 @@
 // Physics world: trigger and contact calls, ray casts, layers, fast triggers, shapes, sync rules.
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -609,6 +612,78 @@ TEST_F(PhysicsTest, MeshAndHeightFieldShapesAndTheirBadData) {
     for (const auto& l : log::lines()) (all += l) += "\n";
     EXPECT_NE(all.find("MeshCollider on 'Broken': triangles[2] = 7 is not a vertex index"), std::string::npos) << all;
     EXPECT_NE(all.find("HeightFieldCollider on 'Broken': heights holds 3 values"), std::string::npos) << all;
+}
+
+// A trigger's pair with a terrain is answered from the samples when that is sure: the ground's height
+// under a point must be that of the library's own triangle there (for one of the two cuts of its
+// cell), and a box said to clear the cells under it must clear every triangle the library hands on
+// for it. Checked against the library on an uneven grid of oblong, scaled cells.
+TEST_F(PhysicsTest, TerrainAnswersFromSamplesMatchTheLibrarysTriangles) {
+    SceneObject* terrain = engine.create_object("Terrain");
+    auto* hf = terrain->add_component<HeightFieldCollider>();
+    hf->columns = 4;
+    hf->rows = 3;
+    hf->cellSize = {10, 6};
+    hf->heights = {0, 3, -1, 2, 5, 0, 4, -2, 1, 6, 0, 3};
+    const glm::vec3 scale{1.5f, 2.0f, 0.5f};
+    std::unique_ptr<btCollisionShape> shape = hf->make_shape(scale);
+    ASSERT_TRUE(shape);
+    auto* field = static_cast<btConcaveShape*>(shape.get());
+
+    struct Triangles : btTriangleCallback {
+        std::vector<std::array<btVector3, 3>> all;
+        void processTriangle(btVector3* v, int, int) override { all.push_back({v[0], v[1], v[2]}); }
+    };
+    // The grid spans x in [-22.5, 22.5] and z in [-3, 3] in the shape's axes.
+    int checked = 0;
+    for (float x = -22.0f; x < 22.5f; x += 1.7f)
+        for (float z = -2.9f; z < 3.0f; z += 0.7f) {
+            float first = 0.0f, second = 0.0f;
+            ASSERT_TRUE(hf->ground_heights(x, z, first, second)) << x << ", " << z;
+            Triangles t;
+            field->processAllTriangles(&t, btVector3(x - 0.01f, -100, z - 0.01f), btVector3(x + 0.01f, 100, z + 0.01f));
+            bool found = false;
+            for (const auto& v : t.all) {
+                // Barycentric weights of (x, z) in the triangle seen from above.
+                const float d = (v[1].z() - v[2].z()) * (v[0].x() - v[2].x()) + (v[2].x() - v[1].x()) * (v[0].z() - v[2].z());
+                if (std::abs(d) < 1e-6f) continue;
+                const float a = ((v[1].z() - v[2].z()) * (x - v[2].x()) + (v[2].x() - v[1].x()) * (z - v[2].z())) / d;
+                const float b = ((v[2].z() - v[0].z()) * (x - v[2].x()) + (v[0].x() - v[2].x()) * (z - v[2].z())) / d;
+                const float c = 1.0f - a - b;
+                if (a < -1e-4f || b < -1e-4f || c < -1e-4f) continue;
+                const float y = a * v[0].y() + b * v[1].y() + c * v[2].y();
+                EXPECT_TRUE(std::abs(y - first) < 1e-3f || std::abs(y - second) < 1e-3f)
+                    << "at " << x << ", " << z << ": the library's " << y << ", ours " << first << " / " << second;
+                found = true;
+            }
+            EXPECT_TRUE(found) << x << ", " << z;
+            ++checked;
+        }
+    EXPECT_GT(checked, 100);
+    float first = 0.0f, second = 0.0f;
+    EXPECT_FALSE(hf->ground_heights(23.0f, 0.0f, first, second));  // off the grid
+    EXPECT_FALSE(hf->ground_heights(0.0f, -3.5f, first, second));
+
+    int clear = 0, not_clear = 0;
+    for (float x = -26.0f; x < 26.0f; x += 3.1f)
+        for (float bottom = -6.0f; bottom < 14.0f; bottom += 0.9f) {
+            const glm::vec3 lo{x, bottom, -1.3f}, hi{x + 4.0f, bottom + 1.0f, 0.4f};
+            Triangles t;
+            field->processAllTriangles(&t, btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
+            float highest = -1e9f;
+            for (const auto& v : t.all)
+                if (std::max({v[0].x(), v[1].x(), v[2].x()}) >= lo.x && std::min({v[0].x(), v[1].x(), v[2].x()}) <= hi.x &&
+                    std::max({v[0].z(), v[1].z(), v[2].z()}) >= lo.z && std::min({v[0].z(), v[1].z(), v[2].z()}) <= hi.z)
+                    highest = std::max({highest, v[0].y(), v[1].y(), v[2].y()});
+            if (hf->clears_exactly(lo, hi, 0.0f)) {
+                ++clear;
+                EXPECT_LT(highest, lo.y) << "box from " << x << ", " << bottom;
+            } else {
+                ++not_clear;
+            }
+        }
+    EXPECT_GT(clear, 20);
+    EXPECT_GT(not_clear, 20);
 }
 
 // Bodies come down on a moved and turned terrain and rest on it: a shape on the body's object, one
