@@ -45,6 +45,10 @@ RIDER_DETECTOR_LAYER = 15
 # step: config.json keeps the two layers apart. They meet everything else as on the default layer
 # (the wrecks' layer lists them too).
 RIDER_BULLET_LAYER = 16
+# A coin to pick up answers only the rider's touch; on the default layer its volume was tested
+# against the ground and the rider's target detector at every step it spun. config.json lets its
+# layer meet the rider's alone.
+PICKUP_LAYER = 17
 
 
 def _wheel(name, z, radius=0.38, x=0.0):
@@ -347,7 +351,7 @@ def pickup_coin():
         {"type": "CoinCollectionScript", "collisionEffect": {"template": "coin_effect"}, "coinCollectSpeed": 0.6,
          "coinRotateSpeed": 4, "RewardOnCoinCollection": 10},
         mesh("cylinder", "materials/coin", radius=0.45, height=0.08),
-    ], position=[0, 1.0, 0], rotation=[90, 0, 0])
+    ], position=[0, 1.0, 0], rotation=[90, 0, 0], layer=PICKUP_LAYER)
 
 
 def victory_bullet():
