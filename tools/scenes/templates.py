@@ -43,7 +43,9 @@ RIDER_DETECTOR_LAYER = 15
 # guns) and neither side takes anything from the other (a bullet stops at no detector, the detector
 # aims at no bullet), yet the pair was tested, and each bullet swept through the volume, at every
 # step: config.json keeps the two layers apart. They meet everything else as on the default layer
-# (the wrecks' layer lists them too).
+# (the wrecks' layer lists them too). No bullet takes anything from another either (the rider's stop at
+# enemies, the street, barriers and coins, the enemies' at the street and the rider), so config.json
+# keeps bullets apart from bullets: layers 11 and 16 meet neither themselves nor each other.
 RIDER_BULLET_LAYER = 16
 # A coin to pick up answers only the rider's touch; on the default layer its volume was tested
 # against the ground and the rider's target detector at every step it spun. config.json lets its
