@@ -293,6 +293,41 @@ TEST_F(PhysicsTest, FastSmallTriggerPassingThroughAThinTargetEntersIt) {
     EXPECT_EQ(bullet_probe->enters, 1);
 }
 
+// The same over a moved terrain: a bullet whose path cuts through the top of a bump enters the
+// ground though it stands clear of it at both ends of the step; one passing just above does not.
+TEST_F(PhysicsTest, FastTriggerCrossingTheTopOfABumpEntersTheGround) {
+    SceneObject* terrain = engine.create_object("Terrain");
+    terrain->set_position({100, 0, 0});
+    auto* hf = terrain->add_component<HeightFieldCollider>();
+    hf->columns = 3;
+    hf->rows = 3;
+    hf->cellSize = {10, 10};
+    hf->heights = {0, 0, 0, 0, 4, 0, 0, 0, 0};  // rising to 4 at (110, 10), 0.4 a metre
+    hf->refresh();
+    auto* ground_probe = terrain->add_component<PhysicsProbe>();
+    struct Case {
+        float height;
+        int enters;
+    };
+    for (Case c : {Case{3.9f, 1}, Case{4.3f, 0}}) {
+        SceneObject* bullet = engine.create_object("Bullet");
+        auto* s = bullet->add_component<SphereCollider>();
+        s->radius = 0.15f;
+        s->isTrigger = true;
+        bullet->set_position({101, c.height, 10});
+        steps(1);
+        // 2 m a step, so it stands at x = 109 and 111 (clear of the slopes) but never at the top.
+        for (int i = 0; i < 7; ++i) {
+            bullet->translate({2, 0, 0}, true);
+            steps(1);
+        }
+        EXPECT_EQ(ground_probe->enters, c.enters) << "at height " << c.height;
+        engine.destroy(bullet);
+        steps(1);
+        ground_probe->enters = 0;
+    }
+}
+
 // A respawn puts the bike somewhere else without sweeping its sensor through what lies between,
 // and can stop it; a plain move by code is swept as before.
 TEST_F(PhysicsTest, TeleportMovesWithoutASweepAndCanStopTheBodies) {

@@ -121,11 +121,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 // Every collider a sphere meets on its way from one point to another.
+// Beyond a terrain's margin, more than the tolerance of any cast against its triangles.
+constexpr float kSweepClearance = 0.1f;
+
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self;
     std::vector<Collider*>& hits;
+    btVector3 lo, hi;  // the swept probe's box
 
-    SweepCallback(const btCollisionObject* s, std::vector<Collider*>& out) : self(s), hits(out) {
+    SweepCallback(const btCollisionObject* s, std::vector<Collider*>& out, const btVector3& box_lo, const btVector3& box_hi)
+        : self(s), hits(out), lo(box_lo), hi(box_hi) {
         hits.clear();
         m_collisionFilterGroup = s->getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = s->getBroadphaseHandle()->m_collisionFilterMask;
@@ -135,7 +140,21 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self) return false;
         if (self->getUserIndex2() != 0 && o->getUserIndex2() == self->getUserIndex2()) return false;
-        return o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject;
+        if (o->getUserIndex() != kColliderObject && o->getUserIndex() != kBodyObject) return false;
+        return !clears_ground(o);
+    }
+    // A bullet flying over a terrain: when the probe's whole path stands above every sample of the
+    // cells under it, by more than the triangles' margin and the cast's tolerance, the cast could
+    // hit none of their triangles, and fetching and casting against them is skipped.
+    bool clears_ground(const btCollisionObject* o) const {
+        if (o->getUserIndex() != kColliderObject || o->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE)
+            return false;
+        const btTransform& t = o->getWorldTransform();
+        const btVector3 centre = t.invXform((lo + hi) * btScalar(0.5));
+        const btVector3 half = t.getBasis().transpose().absolute() * ((hi - lo) * btScalar(0.5));
+        const float clearance = static_cast<float>(o->getCollisionShape()->getMargin()) + kSweepClearance;
+        return static_cast<const HeightFieldCollider*>(static_cast<const Collider*>(o->getUserPointer()))
+            ->clears_exactly(gl(centre - half), gl(centre + half), clearance);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1098,7 +1117,11 @@ void PhysicsWorld::sweep_fast_triggers(std::vector<std::pair<Collider*, Collider
         // A step shorter than the volume's own thickness cannot skip anything.
         if ((now - before).length() <= radius) continue;
         btSphereShape probe(radius);
-        SweepCallback cb(c->own_.get(), sweep_hits_);
+        btVector3 box_lo = before, box_hi = before;
+        box_lo.setMin(now);
+        box_hi.setMax(now);
+        const btVector3 reach(radius, radius, radius);
+        SweepCallback cb(c->own_.get(), sweep_hits_, box_lo - reach, box_hi + reach);
         world_->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), before),
                                 btTransform(btQuaternion::getIdentity(), now), cb);
         for (Collider* h : cb.hits)
