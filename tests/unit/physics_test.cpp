@@ -293,6 +293,39 @@ TEST_F(PhysicsTest, FastSmallTriggerPassingThroughAThinTargetEntersIt) {
     EXPECT_EQ(bullet_probe->enters, 1);
 }
 
+// A volume carried along by code a little each step (a detector riding ahead of a bike) meets each
+// still target at the step their boxes first overlap and leaves it at the step they part, either
+// way along the line, though its broadphase leaf is grown ahead of it.
+TEST_F(PhysicsTest, CarriedTriggerMeetsStillTargetsAtTheRightSteps) {
+    for (float way : {1.0f, -1.0f}) {
+        std::vector<SceneObject*> targets;
+        std::vector<PhysicsProbe*> probes;
+        for (float x : {5.0f, 10.0f}) {
+            targets.push_back(box("Target", {way * x, 0, 0}, {0.5f, 0.5f, 0.5f}));
+            probes.push_back(targets.back()->add_component<PhysicsProbe>());
+        }
+        SceneObject* volume = box("Volume", {way * 0.15f, 0, 0}, {1, 1, 1}, true);
+        steps(1);
+        // 0.3 a step: the boxes overlap while the centres are within 0.75, so the volume at
+        // 0.15 + 0.3 i enters the target at 5 at i = 14 (4.35) and leaves it at i = 19 (5.85).
+        std::vector<int> entered(2, -1), left(2, -1);
+        for (int i = 1; i <= 40; ++i) {
+            volume->set_position({way * (0.15f + 0.3f * static_cast<float>(i)), 0, 0});
+            steps(1);
+            for (std::size_t t = 0; t < 2; ++t) {
+                if (entered[t] < 0 && probes[t]->enters > 0) entered[t] = i;
+                if (left[t] < 0 && probes[t]->leaves > 0) left[t] = i;
+            }
+        }
+        EXPECT_EQ(entered, (std::vector<int>{14, 31})) << "way " << way;
+        EXPECT_EQ(left, (std::vector<int>{19, 36})) << "way " << way;
+        for (PhysicsProbe* p : probes) EXPECT_EQ(p->enters, 1) << "way " << way;
+        engine.destroy(volume);
+        for (SceneObject* t : targets) engine.destroy(t);
+        steps(1);
+    }
+}
+
 // The same over a moved terrain: a bullet whose path cuts through the top of a bump enters the
 // ground though it stands clear of it at both ends of the step; one passing just above does not.
 TEST_F(PhysicsTest, FastTriggerCrossingTheTopOfABumpEntersTheGround) {

@@ -949,6 +949,34 @@ void PhysicsWorld::sync_structure() {
         if (b->shape_dirty_ || !b->body_) build_body(*b);
 }
 
+// A trigger volume carried along by code (a detector ahead of a bike, a vehicle's hit volume or
+// rider detector) moves further than the broadphase's margin each step, so the broadphase moved
+// its leaf and searched the tree for its pairs at every step; its leaf is grown ahead along the
+// step's move instead, as a fast small body's is. A trigger's calls come from its narrow phase
+// alone, which sees the true shape, so more or earlier pairs change no call. Bullets, which jump
+// half a metre or more a step, keep the library's box.
+bool PhysicsWorld::moving_trigger_box(btCollisionObject* o, const glm::vec3& before) {
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    btDbvtBroadphase& bp = bt_->broadphase;
+    if (o->hasContactResponse() || !proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    const btVector3 move = o->getWorldTransform().getOrigin() - bt(before);
+    if (move.length2() <= gDbvtMargin * gDbvtMargin || move.length2() > kCarriedStep * kCarriedStep) return false;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    if (bp.m_sets[0].update(proxy->leaf, box, move * btScalar(kFastLookahead), gDbvtMargin)) {
+        bp.m_needcleanup = true;
+        ProxyPairs found(bp.m_paircache);
+        for (btDbvt& set : bp.m_sets)
+            if (set.m_root) set.collideTTpersistentStack(set.m_root, proxy->leaf, found);
+    }
+    bp.setAabb(proxy, lo, hi, &bt_->dispatcher);
+    return true;
+}
+
 void PhysicsWorld::sync_transforms() {
     // Nothing below moves an object: siblings under one level share their ancestors' checks.
     SceneObject::SettledTransforms settled;
@@ -997,7 +1025,7 @@ void PhysicsWorld::sync_transforms() {
         c->own_->setWorldTransform(transform_of(glm::vec3(m[3]) + r * local, r));
         c->moved_step_ = steps_;
         wake_box(c->own_.get());
-        world_->updateSingleAabb(c->own_.get());
+        if (!moving_trigger_box(c->own_.get(), c->previous_position_)) world_->updateSingleAabb(c->own_.get());
         c->synced_matrix_ = m;
         c->has_previous_ = true;
         if (c->teleported_) c->previous_position_ = gl(c->own_->getWorldTransform().getOrigin());
