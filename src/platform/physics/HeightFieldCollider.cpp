@@ -85,10 +85,11 @@ bool HeightFieldCollider::clears_exactly(const glm::vec3& lo, const glm::vec3& h
     auto sample = [](float g, int samples) {
         return static_cast<std::size_t>(std::clamp(g, 0.0f, static_cast<float>(samples - 1)));
     };
-    // The cells from the one holding `lo` to the one holding `hi`, and each cell's far samples.
-    const std::size_t i0 = sample(std::floor(lo.x / built_cell_.x + half_x), columns - 1);
+    // The cells from the one holding `lo` to the one holding `hi` and each cell's far samples, and
+    // the cell before, which touches the box when `lo` lies on its edge.
+    const std::size_t i0 = sample(std::floor(lo.x / built_cell_.x + half_x) - 1.0f, columns - 1);
     const std::size_t i1 = sample(std::floor(hi.x / built_cell_.x + half_x) + 1.0f, columns);
-    const std::size_t j0 = sample(std::floor(lo.z / built_cell_.y + half_z), rows - 1);
+    const std::size_t j0 = sample(std::floor(lo.z / built_cell_.y + half_z) - 1.0f, rows - 1);
     const std::size_t j1 = sample(std::floor(hi.z / built_cell_.y + half_z) + 1.0f, rows);
     const float bottom = lo.y + 0.5f * (min_height_ + max_height_) - clearance;
     const std::size_t w = static_cast<std::size_t>(columns);

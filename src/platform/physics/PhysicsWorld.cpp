@@ -120,10 +120,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
-// Every collider a sphere meets on its way from one point to another.
 // Beyond a terrain's margin, more than the tolerance of any cast against its triangles.
 constexpr float kSweepClearance = 0.1f;
 
+// Every collider a sphere meets on its way from one point to another.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self;
     std::vector<Collider*>& hits;
