@@ -65,6 +65,11 @@ void Enemy_controller::destruction() {
     set_shown(wheelPartical, false);
     object().tag = "Untagged";
     SetLayerRecursively(object().parent(), kWreckLayer);
+    // A wreck looks for nobody: its guns are hidden, and on the wrecks' layer its 30 m volume meets
+    // only what it never acts on (the ground, shells, wrecks, the rider's bullets), though each
+    // step tested it against every shell near it and swept every bullet through it.
+    if (Player_detecter* d = playerDetector.get())
+        if (auto* volume = d->object().get_component<Collider>()) volume->set_enabled(false);
 }
 
 // A driving vehicle's body is kinematic, carried along its path; the forces below would not move

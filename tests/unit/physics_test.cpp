@@ -1,9 +1,12 @@
 // Physics world: trigger and contact calls, ray casts, layers, fast triggers, shapes, sync rules.
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -288,6 +291,74 @@ TEST_F(PhysicsTest, FastSmallTriggerPassingThroughAThinTargetEntersIt) {
     }
     EXPECT_EQ(plate_probe->journal, "enter:Bullet leave:Bullet");
     EXPECT_EQ(bullet_probe->enters, 1);
+}
+
+// A volume carried along by code a little each step (a detector riding ahead of a bike) meets each
+// still target at the step their boxes first overlap and leaves it at the step they part, either
+// way along the line, though its broadphase leaf is grown ahead of it.
+TEST_F(PhysicsTest, CarriedTriggerMeetsStillTargetsAtTheRightSteps) {
+    for (float way : {1.0f, -1.0f}) {
+        std::vector<SceneObject*> targets;
+        std::vector<PhysicsProbe*> probes;
+        for (float x : {5.0f, 10.0f}) {
+            targets.push_back(box("Target", {way * x, 0, 0}, {0.5f, 0.5f, 0.5f}));
+            probes.push_back(targets.back()->add_component<PhysicsProbe>());
+        }
+        SceneObject* volume = box("Volume", {way * 0.15f, 0, 0}, {1, 1, 1}, true);
+        steps(1);
+        // 0.3 a step: the boxes overlap while the centres are within 0.75, so the volume at
+        // 0.15 + 0.3 i enters the target at 5 at i = 14 (4.35) and leaves it at i = 19 (5.85).
+        std::vector<int> entered(2, -1), left(2, -1);
+        for (int i = 1; i <= 40; ++i) {
+            volume->set_position({way * (0.15f + 0.3f * static_cast<float>(i)), 0, 0});
+            steps(1);
+            for (std::size_t t = 0; t < 2; ++t) {
+                if (entered[t] < 0 && probes[t]->enters > 0) entered[t] = i;
+                if (left[t] < 0 && probes[t]->leaves > 0) left[t] = i;
+            }
+        }
+        EXPECT_EQ(entered, (std::vector<int>{14, 31})) << "way " << way;
+        EXPECT_EQ(left, (std::vector<int>{19, 36})) << "way " << way;
+        for (PhysicsProbe* p : probes) EXPECT_EQ(p->enters, 1) << "way " << way;
+        engine.destroy(volume);
+        for (SceneObject* t : targets) engine.destroy(t);
+        steps(1);
+    }
+}
+
+// The same over a moved terrain: a bullet whose path cuts through the top of a bump enters the
+// ground though it stands clear of it at both ends of the step; one passing just above does not.
+TEST_F(PhysicsTest, FastTriggerCrossingTheTopOfABumpEntersTheGround) {
+    SceneObject* terrain = engine.create_object("Terrain");
+    terrain->set_position({100, 0, 0});
+    auto* hf = terrain->add_component<HeightFieldCollider>();
+    hf->columns = 3;
+    hf->rows = 3;
+    hf->cellSize = {10, 10};
+    hf->heights = {0, 0, 0, 0, 4, 0, 0, 0, 0};  // rising to 4 at (110, 10), 0.4 a metre
+    hf->refresh();
+    auto* ground_probe = terrain->add_component<PhysicsProbe>();
+    struct Case {
+        float height;
+        int enters;
+    };
+    for (Case c : {Case{3.9f, 1}, Case{4.3f, 0}}) {
+        SceneObject* bullet = engine.create_object("Bullet");
+        auto* s = bullet->add_component<SphereCollider>();
+        s->radius = 0.15f;
+        s->isTrigger = true;
+        bullet->set_position({101, c.height, 10});
+        steps(1);
+        // 2 m a step, so it stands at x = 109 and 111 (clear of the slopes) but never at the top.
+        for (int i = 0; i < 7; ++i) {
+            bullet->translate({2, 0, 0}, true);
+            steps(1);
+        }
+        EXPECT_EQ(ground_probe->enters, c.enters) << "at height " << c.height;
+        engine.destroy(bullet);
+        steps(1);
+        ground_probe->enters = 0;
+    }
 }
 
 // A respawn puts the bike somewhere else without sweeping its sensor through what lies between,
@@ -609,6 +680,78 @@ TEST_F(PhysicsTest, MeshAndHeightFieldShapesAndTheirBadData) {
     for (const auto& l : log::lines()) (all += l) += "\n";
     EXPECT_NE(all.find("MeshCollider on 'Broken': triangles[2] = 7 is not a vertex index"), std::string::npos) << all;
     EXPECT_NE(all.find("HeightFieldCollider on 'Broken': heights holds 3 values"), std::string::npos) << all;
+}
+
+// A trigger's pair with a terrain is answered from the samples when that is sure: the ground's height
+// under a point must be that of the library's own triangle there (for one of the two cuts of its
+// cell), and a box said to clear the cells under it must clear every triangle the library hands on
+// for it. Checked against the library on an uneven grid of oblong, scaled cells.
+TEST_F(PhysicsTest, TerrainAnswersFromSamplesMatchTheLibrarysTriangles) {
+    SceneObject* terrain = engine.create_object("Terrain");
+    auto* hf = terrain->add_component<HeightFieldCollider>();
+    hf->columns = 4;
+    hf->rows = 3;
+    hf->cellSize = {10, 6};
+    hf->heights = {0, 3, -1, 2, 5, 0, 4, -2, 1, 6, 0, 3};
+    const glm::vec3 scale{1.5f, 2.0f, 0.5f};
+    std::unique_ptr<btCollisionShape> shape = hf->make_shape(scale);
+    ASSERT_TRUE(shape);
+    auto* field = static_cast<btConcaveShape*>(shape.get());
+
+    struct Triangles : btTriangleCallback {
+        std::vector<std::array<btVector3, 3>> all;
+        void processTriangle(btVector3* v, int, int) override { all.push_back({v[0], v[1], v[2]}); }
+    };
+    // The grid spans x in [-22.5, 22.5] and z in [-3, 3] in the shape's axes.
+    int checked = 0;
+    for (float x = -22.0f; x < 22.5f; x += 1.7f)
+        for (float z = -2.9f; z < 3.0f; z += 0.7f) {
+            float first = 0.0f, second = 0.0f;
+            ASSERT_TRUE(hf->ground_heights(x, z, first, second)) << x << ", " << z;
+            Triangles t;
+            field->processAllTriangles(&t, btVector3(x - 0.01f, -100, z - 0.01f), btVector3(x + 0.01f, 100, z + 0.01f));
+            bool found = false;
+            for (const auto& v : t.all) {
+                // Barycentric weights of (x, z) in the triangle seen from above.
+                const float d = (v[1].z() - v[2].z()) * (v[0].x() - v[2].x()) + (v[2].x() - v[1].x()) * (v[0].z() - v[2].z());
+                if (std::abs(d) < 1e-6f) continue;
+                const float a = ((v[1].z() - v[2].z()) * (x - v[2].x()) + (v[2].x() - v[1].x()) * (z - v[2].z())) / d;
+                const float b = ((v[2].z() - v[0].z()) * (x - v[2].x()) + (v[0].x() - v[2].x()) * (z - v[2].z())) / d;
+                const float c = 1.0f - a - b;
+                if (a < -1e-4f || b < -1e-4f || c < -1e-4f) continue;
+                const float y = a * v[0].y() + b * v[1].y() + c * v[2].y();
+                EXPECT_TRUE(std::abs(y - first) < 1e-3f || std::abs(y - second) < 1e-3f)
+                    << "at " << x << ", " << z << ": the library's " << y << ", ours " << first << " / " << second;
+                found = true;
+            }
+            EXPECT_TRUE(found) << x << ", " << z;
+            ++checked;
+        }
+    EXPECT_GT(checked, 100);
+    float first = 0.0f, second = 0.0f;
+    EXPECT_FALSE(hf->ground_heights(23.0f, 0.0f, first, second));  // off the grid
+    EXPECT_FALSE(hf->ground_heights(0.0f, -3.5f, first, second));
+
+    int clear = 0, not_clear = 0;
+    for (float x = -26.0f; x < 26.0f; x += 3.1f)
+        for (float bottom = -6.0f; bottom < 14.0f; bottom += 0.9f) {
+            const glm::vec3 lo{x, bottom, -1.3f}, hi{x + 4.0f, bottom + 1.0f, 0.4f};
+            Triangles t;
+            field->processAllTriangles(&t, btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
+            float highest = -1e9f;
+            for (const auto& v : t.all)
+                if (std::max({v[0].x(), v[1].x(), v[2].x()}) >= lo.x && std::min({v[0].x(), v[1].x(), v[2].x()}) <= hi.x &&
+                    std::max({v[0].z(), v[1].z(), v[2].z()}) >= lo.z && std::min({v[0].z(), v[1].z(), v[2].z()}) <= hi.z)
+                    highest = std::max({highest, v[0].y(), v[1].y(), v[2].y()});
+            if (hf->clears_exactly(lo, hi, 0.0f)) {
+                ++clear;
+                EXPECT_LT(highest, lo.y) << "box from " << x << ", " << bottom;
+            } else {
+                ++not_clear;
+            }
+        }
+    EXPECT_GT(clear, 20);
+    EXPECT_GT(not_clear, 20);
 }
 
 // Bodies come down on a moved and turned terrain and rest on it: a shape on the body's object, one

@@ -39,6 +39,18 @@ TRACK_LAYER = 14
 # rider's alone, since a 30 m sphere on the default layer tested the ground, the barrels, the
 # crates and every spent shell and bullet around it at each step (half a fight's pairs).
 RIDER_DETECTOR_LAYER = 15
+# The rider's bullets fly through the rider's target detector (its 40 m volume stands ahead of the
+# guns) and neither side takes anything from the other (a bullet stops at no detector, the detector
+# aims at no bullet), yet the pair was tested, and each bullet swept through the volume, at every
+# step: config.json keeps the two layers apart. They meet everything else as on the default layer
+# (the wrecks' layer lists them too). No bullet takes anything from another either (the rider's stop at
+# enemies, the street, barriers and coins, the enemies' at the street and the rider), so config.json
+# keeps bullets apart from bullets: layers 11 and 16 meet neither themselves nor each other.
+RIDER_BULLET_LAYER = 16
+# A coin to pick up answers only the rider's touch; on the default layer its volume was tested
+# against the ground and the rider's target detector at every step it spun. config.json lets its
+# layer meet the rider's alone.
+PICKUP_LAYER = 17
 
 
 def _wheel(name, z, radius=0.38, x=0.0):
@@ -153,7 +165,7 @@ def shooting_bike():
 
 def bullet():
     """A pooled bullet of the rider: waits inactive at its muzzle; its first child is what is seen."""
-    return _pooled_bullet("Bullet_Move", RIDER_BULLET_SPEED, "bullet")
+    return _pooled_bullet("Bullet_Move", RIDER_BULLET_SPEED, "bullet", layer=RIDER_BULLET_LAYER)
 
 
 def bullet_pool():
@@ -341,7 +353,7 @@ def pickup_coin():
         {"type": "CoinCollectionScript", "collisionEffect": {"template": "coin_effect"}, "coinCollectSpeed": 0.6,
          "coinRotateSpeed": 4, "RewardOnCoinCollection": 10},
         mesh("cylinder", "materials/coin", radius=0.45, height=0.08),
-    ], position=[0, 1.0, 0], rotation=[90, 0, 0])
+    ], position=[0, 1.0, 0], rotation=[90, 0, 0], layer=PICKUP_LAYER)
 
 
 def victory_bullet():

@@ -77,6 +77,46 @@ bool HeightFieldCollider::clears(const glm::vec3& lo, const glm::vec3& hi, float
     return true;
 }
 
+bool HeightFieldCollider::clears_exactly(const glm::vec3& lo, const glm::vec3& hi, float clearance) const {
+    if (samples_.empty() || !std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(lo.z) ||
+        !std::isfinite(hi.x) || !std::isfinite(hi.z))
+        return false;
+    const float half_x = 0.5f * static_cast<float>(columns - 1), half_z = 0.5f * static_cast<float>(rows - 1);
+    auto sample = [](float g, int samples) {
+        return static_cast<std::size_t>(std::clamp(g, 0.0f, static_cast<float>(samples - 1)));
+    };
+    // The cells from the one holding `lo` to the one holding `hi` and each cell's far samples, and
+    // the cell before, which touches the box when `lo` lies on its edge.
+    const std::size_t i0 = sample(std::floor(lo.x / built_cell_.x + half_x) - 1.0f, columns - 1);
+    const std::size_t i1 = sample(std::floor(hi.x / built_cell_.x + half_x) + 1.0f, columns);
+    const std::size_t j0 = sample(std::floor(lo.z / built_cell_.y + half_z) - 1.0f, rows - 1);
+    const std::size_t j1 = sample(std::floor(hi.z / built_cell_.y + half_z) + 1.0f, rows);
+    const float bottom = lo.y + 0.5f * (min_height_ + max_height_) - clearance;
+    const std::size_t w = static_cast<std::size_t>(columns);
+    for (std::size_t j = j0; j <= j1; ++j)
+        for (std::size_t i = i0; i <= i1; ++i)
+            if (samples_[j * w + i] >= bottom) return false;
+    return true;
+}
+
+bool HeightFieldCollider::ground_heights(float x, float z, float& first, float& second) const {
+    if (samples_.empty()) return false;
+    const float gx = x / built_cell_.x + 0.5f * static_cast<float>(columns - 1);
+    const float gz = z / built_cell_.y + 0.5f * static_cast<float>(rows - 1);
+    if (!(gx >= 0.0f && gz >= 0.0f && gx < static_cast<float>(columns - 1) && gz < static_cast<float>(rows - 1)))
+        return false;
+    const std::size_t i = static_cast<std::size_t>(gx), j = static_cast<std::size_t>(gz);
+    const std::size_t w = static_cast<std::size_t>(columns);
+    const float u = gx - static_cast<float>(i), v = gz - static_cast<float>(j);
+    const float centre = 0.5f * (min_height_ + max_height_);
+    const float a = samples_[j * w + i] - centre, b = samples_[j * w + i + 1] - centre;
+    const float c = samples_[(j + 1) * w + i] - centre, d = samples_[(j + 1) * w + i + 1] - centre;
+    // Cut from (i + 1, j) to (i, j + 1), then from (i, j) to (i + 1, j + 1).
+    first = u + v <= 1.0f ? a + u * (b - a) + v * (c - a) : d + (1.0f - u) * (c - d) + (1.0f - v) * (b - d);
+    second = u >= v ? a + u * (b - a) + v * (d - b) : a + v * (c - a) + u * (d - c);
+    return true;
+}
+
 glm::vec3 HeightFieldCollider::shape_offset(const glm::vec3& scale) const {
     // The library centres the grid on its bounding box; ours starts at the origin.
     return {0.5f * (columns - 1) * cellSize.x * scale.x, 0.5f * (min_height_ + max_height_),

@@ -25,6 +25,13 @@ public:
     // stands higher than `clearance` above every height of the cells under it: a body there
     // touches no triangle of the ground.
     bool clears(const glm::vec3& lo, const glm::vec3& hi, float clearance) const;
+    // The same, cell by cell: whether every sample of the cells under the box (which holds every
+    // triangle the library would hand on for it) lies lower than `clearance` below its bottom.
+    bool clears_exactly(const glm::vec3& lo, const glm::vec3& hi, float clearance) const;
+    // The ground's height at (x, z), in the same axes, for either cut of the cell into two
+    // triangles (along one diagonal or the other): the library's triangle there is one of the two.
+    // False off the grid.
+    bool ground_heights(float x, float z, float& first, float& second) const;
 
 private:
     static constexpr int kBlock = 2;  // cells a side of a block of `block_max_`

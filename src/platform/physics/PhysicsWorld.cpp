@@ -21,7 +21,7 @@ namespace tf {
 namespace {
 
 // What a collision object stands for, kept in its user index.
-constexpr int kColliderObject = 1;
+constexpr int kColliderObject = kColliderObjectIndex;
 constexpr int kBodyObject = 2;
 
 
@@ -120,12 +120,17 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Beyond a terrain's margin, more than the tolerance of any cast against its triangles.
+constexpr float kSweepClearance = 0.1f;
+
 // Every collider a sphere meets on its way from one point to another.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self;
     std::vector<Collider*>& hits;
+    btVector3 lo, hi;  // the swept probe's box
 
-    SweepCallback(const btCollisionObject* s, std::vector<Collider*>& out) : self(s), hits(out) {
+    SweepCallback(const btCollisionObject* s, std::vector<Collider*>& out, const btVector3& box_lo, const btVector3& box_hi)
+        : self(s), hits(out), lo(box_lo), hi(box_hi) {
         hits.clear();
         m_collisionFilterGroup = s->getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = s->getBroadphaseHandle()->m_collisionFilterMask;
@@ -135,7 +140,21 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self) return false;
         if (self->getUserIndex2() != 0 && o->getUserIndex2() == self->getUserIndex2()) return false;
-        return o->getUserIndex() == kColliderObject || o->getUserIndex() == kBodyObject;
+        if (o->getUserIndex() != kColliderObject && o->getUserIndex() != kBodyObject) return false;
+        return !clears_ground(o);
+    }
+    // A bullet flying over a terrain: when the probe's whole path stands above every sample of the
+    // cells under it, by more than the triangles' margin and the cast's tolerance, the cast could
+    // hit none of their triangles, and fetching and casting against them is skipped.
+    bool clears_ground(const btCollisionObject* o) const {
+        if (o->getUserIndex() != kColliderObject || o->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE)
+            return false;
+        const btTransform& t = o->getWorldTransform();
+        const btVector3 centre = t.invXform((lo + hi) * btScalar(0.5));
+        const btVector3 half = t.getBasis().transpose().absolute() * ((hi - lo) * btScalar(0.5));
+        const float clearance = static_cast<float>(o->getCollisionShape()->getMargin()) + kSweepClearance;
+        return static_cast<const HeightFieldCollider*>(static_cast<const Collider*>(o->getUserPointer()))
+            ->clears_exactly(gl(centre - half), gl(centre + half), clearance);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -950,6 +969,34 @@ void PhysicsWorld::sync_structure() {
         if (b->shape_dirty_ || !b->body_) build_body(*b);
 }
 
+// A trigger volume carried along by code (a detector ahead of a bike, a vehicle's hit volume or
+// rider detector) moves further than the broadphase's margin each step, so the broadphase moved
+// its leaf and searched the tree for its pairs at every step; its leaf is grown ahead along the
+// step's move instead, as a fast small body's is. A trigger's calls come from its narrow phase
+// alone, which sees the true shape, so more or earlier pairs change no call. Bullets, which jump
+// half a metre or more a step, keep the library's box.
+bool PhysicsWorld::moving_trigger_box(btCollisionObject* o, const glm::vec3& before) {
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    btDbvtBroadphase& bp = bt_->broadphase;
+    if (o->hasContactResponse() || !proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    const btVector3 move = o->getWorldTransform().getOrigin() - bt(before);
+    if (move.length2() <= gDbvtMargin * gDbvtMargin || move.length2() > kCarriedStep * kCarriedStep) return false;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    if (bp.m_sets[0].update(proxy->leaf, box, move * btScalar(kFastLookahead), gDbvtMargin)) {
+        bp.m_needcleanup = true;
+        ProxyPairs found(bp.m_paircache);
+        for (btDbvt& set : bp.m_sets)
+            if (set.m_root) set.collideTTpersistentStack(set.m_root, proxy->leaf, found);
+    }
+    bp.setAabb(proxy, lo, hi, &bt_->dispatcher);
+    return true;
+}
+
 void PhysicsWorld::sync_transforms() {
     // Nothing below moves an object: siblings under one level share their ancestors' checks.
     SceneObject::SettledTransforms settled;
@@ -998,7 +1045,7 @@ void PhysicsWorld::sync_transforms() {
         c->own_->setWorldTransform(transform_of(glm::vec3(m[3]) + r * local, r));
         c->moved_step_ = steps_;
         wake_box(c->own_.get());
-        world_->updateSingleAabb(c->own_.get());
+        if (!moving_trigger_box(c->own_.get(), c->previous_position_)) world_->updateSingleAabb(c->own_.get());
         c->synced_matrix_ = m;
         c->has_previous_ = true;
         if (c->teleported_) c->previous_position_ = gl(c->own_->getWorldTransform().getOrigin());
@@ -1122,7 +1169,11 @@ void PhysicsWorld::sweep_fast_triggers(std::vector<std::pair<Collider*, Collider
         // A step shorter than the volume's own thickness cannot skip anything.
         if ((now - before).length() <= radius) continue;
         btSphereShape probe(radius);
-        SweepCallback cb(c->own_.get(), sweep_hits_);
+        btVector3 box_lo = before, box_hi = before;
+        box_lo.setMin(now);
+        box_hi.setMax(now);
+        const btVector3 reach(radius, radius, radius);
+        SweepCallback cb(c->own_.get(), sweep_hits_, box_lo - reach, box_hi + reach);
         world_->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), before),
                                 btTransform(btQuaternion::getIdentity(), now), cb);
         for (Collider* h : cb.hits)

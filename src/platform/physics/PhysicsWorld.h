@@ -133,6 +133,7 @@ private:
     void unpark_collider(Collider& c);
     static bool moved_since_last_step(const btCollisionObject* o, std::uint64_t steps_done);
     static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    bool moving_trigger_box(btCollisionObject* o, const glm::vec3& before);
     static bool above_ground(btBroadphasePair& pair, const btBroadphaseProxy& body, const btCollisionObject* ground);
     static constexpr float kGroundClearance = 0.1f;  // beyond the terrain's margin: more than any contact threshold
     void read_config_once();
@@ -160,6 +161,7 @@ private:
     bool fast_box(btCollisionObject* o);
     static constexpr int kFastLookahead = 10;
     static constexpr float kSmallBody = 0.5f;  // the largest box diagonal (m) of a body grown ahead
+    static constexpr float kCarriedStep = 0.5f;  // the longest step (m) of a trigger whose leaf is grown ahead
     void wake_box(btCollisionObject* o);
     void box_added(btCollisionObject* o);
     void box_leaving(btCollisionObject* o);

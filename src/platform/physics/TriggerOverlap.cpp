@@ -7,8 +7,30 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
+#include "platform/physics/HeightFieldCollider.h"
+
 namespace tf {
 namespace {
+
+// How far inside a volume's core a point must be before the answer is taken without the search.
+constexpr btScalar kSureDepth = 0.01f;
+
+// Whether a point (in the volume's own axes) lies well inside a box's or a sphere's core; other
+// shapes are never sure.
+bool surely_inside(const btConvexShape* shape, const btVector3& p) {
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin();
+            return std::abs(p.x()) <= half.x() - kSureDepth && std::abs(p.y()) <= half.y() - kSureDepth &&
+                   std::abs(p.z()) <= half.z() - kSureDepth;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius() - kSureDepth;
+            return r > 0 && p.length2() <= r * r;
+        }
+        default: return false;
+    }
+}
 
 // Whether a convex shape and a triangle overlap, margins included (as the library's contact
 // generation counts them): the distance search alone, without the penetration solve that follows it
@@ -76,8 +98,10 @@ public:
         const btTransform& concave_t = concave_w->getWorldTransform();
         FirstOverlap test(static_cast<const btConvexShape*>(convex_w->getCollisionShape()),
                           concave_t.inverse() * convex_w->getWorldTransform(), concave->getMargin());
-        concave->processAllTriangles(&test, test.lo, test.hi);
-        if (!test.found) return;
+        const Answer sure = sure_answer(concave_w, test);
+        if (sure == Answer::apart) return;
+        if (sure == Answer::unsure) concave->processAllTriangles(&test, test.lo, test.hi);
+        if (sure == Answer::unsure && !test.found) return;
         // Where, which way and how deep do not matter to a trigger: the point says only that the two
         // overlap (at the volume's origin, along the triangle shape's up axis, towards the first).
         const btVector3 up = concave_t.getBasis().getColumn(1);
@@ -94,6 +118,40 @@ public:
     }
 
 private:
+    enum class Answer { unsure, apart, overlap };
+
+    // A terrain can often answer without its triangles, and then exactly as the walk would: a volume
+    // whose box (grown by the triangles' margin) stands above every sample of the cells under it
+    // meets no triangle the walk would test, and one whose core holds the ground under a point of
+    // it (at the height of either cut of the cell) holds a point of a triangle, which overlaps it:
+    // a sunk detector or hit volume, every step it moves. A box is tried at its centre and at four
+    // points halfway to its sides.
+    static Answer sure_answer(const btCollisionObjectWrapper* concave_w, const FirstOverlap& test) {
+        const btCollisionObject* o = concave_w->getCollisionObject();
+        if (concave_w->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
+            o->getUserIndex() != kColliderObjectIndex)
+            return Answer::unsure;
+        const auto* ground = static_cast<const HeightFieldCollider*>(static_cast<const Collider*>(o->getUserPointer()));
+        if (ground->clears_exactly(gl(test.lo), gl(test.hi), kSureDepth)) return Answer::apart;
+        const btTransform& t = test.convex_in_concave;
+        auto holds_ground_at = [&](const btVector3& local) {
+            const btVector3 p = t * local;
+            float first = 0.0f, second = 0.0f;
+            return ground->ground_heights(p.x(), p.z(), first, second) &&
+                   surely_inside(test.convex, t.invXform(btVector3(p.x(), first, p.z()))) &&
+                   surely_inside(test.convex, t.invXform(btVector3(p.x(), second, p.z())));
+        };
+        if (holds_ground_at(btVector3(0, 0, 0))) return Answer::overlap;
+        if (test.convex->getShapeType() != BOX_SHAPE_PROXYTYPE) return Answer::unsure;
+        const btVector3 h = static_cast<const btBoxShape*>(test.convex)->getHalfExtentsWithoutMargin() * btScalar(0.5);
+        for (const btVector3& local : {btVector3(0, 0, h.z()), btVector3(0, 0, -h.z()), btVector3(h.x(), 0, 0),
+                                       btVector3(-h.x(), 0, 0)})
+            if (holds_ground_at(local)) return Answer::overlap;
+        return Answer::unsure;
+    }
+
+    static glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
     btPersistentManifold* manifold_ = nullptr;
     Kind kind_;
 };

@@ -13,6 +13,9 @@ struct btCollisionAlgorithmCreateFunc;
 
 namespace tf {
 
+// The user index of a collision object that stands for a collider of its own (its user pointer).
+constexpr int kColliderObjectIndex = 1;
+
 // Routes every pair of a convex and a triangle shape in which one side is a trigger to the overlap
 // test; other pairs of those shape types keep the configuration's own algorithm. The returned
 // functions are referenced by the dispatcher and must outlive it.
