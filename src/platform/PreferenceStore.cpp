@@ -52,6 +52,15 @@ int exec(sqlite3* db, const std::string& sql, std::string& why)
     return rc;
 }
 
+// Runs a prepared statement without rows (BEGIN, COMMIT) and readies it for the next time.
+bool step_once(sqlite3* db, sqlite3_stmt* stmt, std::string& why)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) why = describe(db, rc);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+}
+
 // Runs fixed SQL and hands each row to `row`, which returns false (setting `why`) to
 // stop with kFormatError. Otherwise gives SQLite's result code.
 template <class Row>
@@ -373,11 +382,18 @@ int PreferenceStore::load(bool writable, std::string& why)
 
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
     const char* upsert_sql = "INSERT OR REPLACE INTO prefs(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4)";
     rc = sqlite3_prepare_v2(db, upsert_sql, -1, &upsert, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr);
+    // IMMEDIATE takes the write lock up front, so a busy file fails there, before any work.
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
     upsert_.reset(upsert);
     erase_.reset(erase);
+    begin_.reset(begin);
+    commit_.reset(commit);
     if (rc != SQLITE_OK) {
         why = describe(db, rc);
         return rc;
@@ -390,6 +406,8 @@ void PreferenceStore::detach()
 {
     upsert_.reset();
     erase_.reset();
+    begin_.reset();
+    commit_.reset();
     db_.reset();
     values_.clear();
 }
@@ -506,8 +524,7 @@ void PreferenceStore::write_pending(bool last)
 bool PreferenceStore::write_dirty(std::string& why)
 {
     sqlite3* db = db_.get();
-    // IMMEDIATE takes the write lock up front, so a busy file fails here, before any work.
-    if (exec(db, "BEGIN IMMEDIATE", why) != SQLITE_OK) return false;
+    if (!step_once(db, begin_.get(), why)) return false;
     for (const std::string& key : dirty_) {
         const auto it = values_.find(key);
         sqlite3_stmt* stmt = it == values_.end() ? erase_.get() : upsert_.get();
@@ -525,7 +542,7 @@ bool PreferenceStore::write_dirty(std::string& why)
         sqlite3_reset(stmt);
         if (!ok) return false;
     }
-    return exec(db, "COMMIT", why) == SQLITE_OK;
+    return step_once(db, commit_.get(), why);
 }
 
 }  // namespace tf

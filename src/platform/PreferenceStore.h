@@ -103,6 +103,8 @@ private:
     Db db_;                                     // null for an in-memory store
     Stmt upsert_;                               // declared after db_ so they are finalized first
     Stmt erase_;
+    Stmt begin_;                                // a save's BEGIN IMMEDIATE and COMMIT, made once:
+    Stmt commit_;                               // a save in play then prepares nothing
 };
 
 }  // namespace tf
