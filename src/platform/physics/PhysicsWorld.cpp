@@ -314,6 +314,24 @@ struct ProxyPairs : btDbvt::ICollide {
     }
 };
 
+// Grows a proxy's leaf by `ahead` when the box [lo, hi], widened by the contact threshold, has left
+// it, and finds the leaf's new pairs; then hands the box itself on.
+void grow_leaf_ahead(btDbvtBroadphase& bp, btDispatcher& dispatcher, btDbvtProxy* proxy, btVector3 lo, btVector3 hi,
+                     const btVector3& ahead) {
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    if (bp.m_sets[0].update(proxy->leaf, box, ahead, gDbvtMargin)) {
+        bp.m_needcleanup = true;
+        ProxyPairs found(bp.m_paircache);
+        for (btDbvt& set : bp.m_sets)
+            if (set.m_root) set.collideTTpersistentStack(set.m_root, proxy->leaf, found);
+    }
+    // The leaf holds the box now: the broadphase only takes the box and puts the proxy on its stage list.
+    bp.setAabb(proxy, lo, hi, &dispatcher);
+}
+
 }  // namespace
 
 // A small body that moves further in a step than the broadphase's margin (a spent shell) leaves
@@ -340,18 +358,7 @@ bool PhysicsWorld::fast_box(btCollisionObject* o) {
         lo.setMin(lo2);
         hi.setMax(hi2);
     }
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    lo -= threshold;
-    hi += threshold;
-    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    if (bp.m_sets[0].update(proxy->leaf, box, move * btScalar(kFastLookahead), gDbvtMargin)) {
-        bp.m_needcleanup = true;
-        ProxyPairs found(bp.m_paircache);
-        for (btDbvt& set : bp.m_sets)
-            if (set.m_root) set.collideTTpersistentStack(set.m_root, proxy->leaf, found);
-    }
-    // The leaf holds the box now: the broadphase only takes the box and puts the proxy on its stage list.
-    bp.setAabb(proxy, lo, hi, &bt_->dispatcher);
+    grow_leaf_ahead(bp, bt_->dispatcher, proxy, lo, hi, move * btScalar(kFastLookahead));
     return true;
 }
 
@@ -983,17 +990,7 @@ bool PhysicsWorld::moving_trigger_box(btCollisionObject* o, const glm::vec3& bef
     if (move.length2() <= gDbvtMargin * gDbvtMargin || move.length2() > kCarriedStep * kCarriedStep) return false;
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    lo -= threshold;
-    hi += threshold;
-    btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    if (bp.m_sets[0].update(proxy->leaf, box, move * btScalar(kFastLookahead), gDbvtMargin)) {
-        bp.m_needcleanup = true;
-        ProxyPairs found(bp.m_paircache);
-        for (btDbvt& set : bp.m_sets)
-            if (set.m_root) set.collideTTpersistentStack(set.m_root, proxy->leaf, found);
-    }
-    bp.setAabb(proxy, lo, hi, &bt_->dispatcher);
+    grow_leaf_ahead(bp, bt_->dispatcher, proxy, lo, hi, move * btScalar(kFastLookahead));
     return true;
 }
 
