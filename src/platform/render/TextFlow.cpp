@@ -6,6 +6,13 @@
 
 namespace tf {
 
+TextFlow::TextFlow() {
+    constexpr std::size_t kPieces = 64, kPieceText = 64, kLines = 32;
+    pieces_.resize(kPieces);
+    for (PlacedText& p : pieces_) p.text.reserve(kPieceText);
+    lines_.reserve(kLines);
+}
+
 PlacedText& TextFlow::next_piece() {
     if (used_ == pieces_.size()) pieces_.emplace_back();
     return pieces_[used_++];

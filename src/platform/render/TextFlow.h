@@ -32,6 +32,7 @@ using MeasureText = std::function<float(std::string_view text, bool bold, float 
 // next call.
 class TextFlow {
 public:
+    TextFlow();  // room for a busy screen's labels, so that text appearing in play takes no heap
     std::span<const PlacedText> flow(std::span<const TextRun> runs, const UiRect& rect, HAlign align, VAlign valign,
                                      bool wrap, const MeasureText& measure, float line_spacing = 1.15f);
 

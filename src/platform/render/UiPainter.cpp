@@ -70,6 +70,9 @@ void radial_fill_outline(glm::vec2 min, glm::vec2 max, float fill, std::vector<g
 
 UiPainter::UiPainter(GpuCache& cache, ImFont* regular, ImFont* bold) : cache_(cache), regular_(regular), bold_(bold) {
     world_.reserve(64);  // a level's health bars, so the first ones in view do not grow it mid-ride
+    // A label's runs, with room for their text: a longer text later in play reuses it.
+    runs_.resize(16);
+    for (TextRun& r : runs_) r.text.reserve(64);
     measure_ = [this](std::string_view s, bool is_bold, float size) {
         ImFont* f = is_bold ? bold_ : regular_;
         return f->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x;
@@ -81,6 +84,7 @@ int UiPainter::paint(const Engine& e, glm::vec2 window, ImDrawList& dl) {
     if (e.scenes_loaded() != scenes_loaded_) {  // the labels parsed so far went with their scene
         parsed_.clear();
         scenes_loaded_ = e.scenes_loaded();
+        for (const auto& r : e.roots()) upload_pictures(*r);
     }
     std::span<const CanvasLayout> canvases = layout_.layout(e, window);
     // World canvases go under the screen's, the farthest first so a near bar covers a far one.
@@ -140,6 +144,17 @@ int UiPainter::paint_world(const Engine& e, std::span<const CanvasLayout> canvas
         n += paint_items(canvas, at.scale, origin, dl);
     }
     return n;
+}
+
+// Every picture of the images under `o`, shown or not, goes to the driver as the scene loads: one
+// that first shows in play (the hit overlay) would otherwise be uploaded in the middle of a ride.
+void UiPainter::upload_pictures(const SceneObject& o) {
+    for (const Image* img : o.get_components<Image>()) {
+        std::shared_ptr<Texture> sprite = img->sprite;
+        if (!sprite && img->material) sprite = img->material->main_texture();
+        if (sprite) cache_.texture(sprite);
+    }
+    for (const auto& ch : o.children()) upload_pictures(*ch);
 }
 
 void UiPainter::paint_image(const UiDrawItem& it, float scale, glm::vec2 origin, ImDrawList& dl) {

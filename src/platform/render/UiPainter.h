@@ -48,6 +48,7 @@ private:
     void paint_image(const UiDrawItem& it, float scale, glm::vec2 origin, ImDrawList& dl);
     void paint_text(const UiDrawItem& it, float scale, glm::vec2 origin, ImDrawList& dl);
     const std::vector<TextRun>& parsed_runs(const RichText& label, const TextRun& base);
+    void upload_pictures(const SceneObject& o);
 
     GpuCache& cache_;
     ImFont* regular_;

@@ -101,9 +101,51 @@ void find_canvases(SceneObject& o, std::vector<std::pair<Canvas*, SceneObject*>>
     for (const auto& ch : o.children()) find_canvases(*ch, found);
 }
 
+// Canvases under `o` (inactive ones too) and the graphics each could draw, screen and world apart.
+struct CanvasCount {
+    std::size_t screens = 0, worlds = 0, screen_items = 0, world_items = 0;
+};
+
+std::size_t graphics_under(const SceneObject& o) {
+    std::size_t n = o.get_components<UiGraphic>().size();
+    for (const auto& ch : o.children()) n += graphics_under(*ch);
+    return n;
+}
+
+void count_canvases(const SceneObject& o, CanvasCount& count) {
+    if (const Canvas* c = o.get_component<Canvas>()) {
+        const std::size_t items = graphics_under(o);
+        if (c->world_space) {
+            ++count.worlds;
+            count.world_items = std::max(count.world_items, items);
+        } else {
+            ++count.screens;
+            count.screen_items = std::max(count.screen_items, items);
+        }
+        return;
+    }
+    for (const auto& ch : o.children()) count_canvases(*ch, count);
+}
+
 }  // namespace
 
+void UiLayoutCache::make_room(const Engine& engine) {
+    CanvasCount count;
+    for (const auto& r : engine.roots()) count_canvases(*r, count);
+    const std::size_t total = count.screens + count.worlds;
+    found_.reserve(total);
+    if (canvases_.size() < total) canvases_.resize(total);
+    // Screen canvases sort first, so a screen canvas always lands in one of the first slots.
+    for (std::size_t i = 0; i < total; ++i)
+        canvases_[i].items.reserve(i < count.screens ? count.screen_items : count.world_items);
+    tinted_.reserve(std::max(count.screen_items, count.world_items));
+}
+
 std::span<const CanvasLayout> UiLayoutCache::layout(const Engine& engine, glm::vec2 window) {
+    if (scenes_seen_ != engine.scenes_loaded()) {
+        scenes_seen_ = engine.scenes_loaded();
+        make_room(engine);
+    }
     found_.clear();
     for (const auto& r : engine.roots()) find_canvases(*r, found_);
     // World canvases (health bars) come and go with their targets; after the screen's, they leave

@@ -4,6 +4,7 @@
 // canvas's objects in tree order, parents before their children.
 #include <span>
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,9 +59,15 @@ public:
     std::span<const CanvasLayout> layout(const Engine& engine, glm::vec2 window);
 
 private:
+    // After each scene load: room for every canvas the loaded scenes hold, shown or not, and for
+    // as many items as the fullest of them could draw, so that a panel or a health bar coming into
+    // view later in play takes nothing from the heap.
+    void make_room(const Engine& engine);
+
     std::vector<CanvasLayout> canvases_;
     std::vector<std::pair<Canvas*, SceneObject*>> found_;
     std::vector<std::pair<const UiGraphic*, const Button*>> tinted_;
+    std::uint64_t scenes_seen_ = 0;
 };
 
 // The rectangle of an object (canvas units) and its canvas's scale, for a window size; false when

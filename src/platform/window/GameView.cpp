@@ -79,6 +79,8 @@ void GameView::draw() {
     constexpr int kUiVertices = 4096, kUiIndices = 6144;
     game_ui.VtxBuffer.reserve(kUiVertices);
     game_ui.IdxBuffer.reserve(kUiIndices);
+    game_ui.CmdBuffer.reserve(256);  // a command for each change of picture or clip
+    game_ui._Path.reserve(64);       // an outline's corners
     ui_elements_ = painter_->paint(e, glm::vec2(size), game_ui);
     const HeapCount h2 = heap_count_this_thread();
     scene_heap_ = h1 - h0;
