@@ -33,6 +33,18 @@ class PhysicsTest : public EngineFixture {
 protected:
     PhysicsTest() : EngineFixture("physics") {}
 
+    // A 20 x 20 m terrain at x 100 to 120 with a bump rising to 4 m at its middle (110, 10).
+    SceneObject* bump_terrain() {
+        SceneObject* terrain = engine.create_object("Terrain");
+        terrain->set_position({100, 0, 0});
+        auto* hf = terrain->add_component<HeightFieldCollider>();
+        hf->columns = 3;
+        hf->rows = 3;
+        hf->cellSize = {10, 10};
+        hf->heights = {0, 0, 0, 0, 4, 0, 0, 0, 0};
+        hf->refresh();
+        return terrain;
+    }
     // One frame of exactly one fixed step.
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine.run_frame(0.01f);
@@ -329,14 +341,7 @@ TEST_F(PhysicsTest, CarriedTriggerMeetsStillTargetsAtTheRightSteps) {
 // The same over a moved terrain: a bullet whose path cuts through the top of a bump enters the
 // ground though it stands clear of it at both ends of the step; one passing just above does not.
 TEST_F(PhysicsTest, FastTriggerCrossingTheTopOfABumpEntersTheGround) {
-    SceneObject* terrain = engine.create_object("Terrain");
-    terrain->set_position({100, 0, 0});
-    auto* hf = terrain->add_component<HeightFieldCollider>();
-    hf->columns = 3;
-    hf->rows = 3;
-    hf->cellSize = {10, 10};
-    hf->heights = {0, 0, 0, 0, 4, 0, 0, 0, 0};  // rising to 4 at (110, 10), 0.4 a metre
-    hf->refresh();
+    SceneObject* terrain = bump_terrain();  // rising to 4 at (110, 10), 0.4 a metre
     auto* ground_probe = terrain->add_component<PhysicsProbe>();
     struct Case {
         float height;
@@ -653,14 +658,7 @@ TEST_F(PhysicsTest, MeshAndHeightFieldShapesAndTheirBadData) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 7.5f, 1e-3f);
 
-    SceneObject* terrain = engine.create_object("Terrain");
-    terrain->set_position({100, 0, 0});
-    auto* hf = terrain->add_component<HeightFieldCollider>();
-    hf->columns = 3;
-    hf->rows = 3;
-    hf->cellSize = {10, 10};
-    hf->heights = {0, 0, 0, 0, 4, 0, 0, 0, 0};  // a bump in the middle
-    hf->refresh();
+    bump_terrain();
     auto top = physics().raycast({110, 20, 10}, {0, -1, 0});
     ASSERT_TRUE(top);
     EXPECT_NEAR(top->distance, 16.0f, 1e-2f);
