@@ -21,6 +21,8 @@ def panel(name, title, buttons, template="panel", reward=None, components=None):
             for i, b in enumerate(buttons)]
     if reward is not None:
         box.append(obj("Reward", [{"type": "Text", "text": reward}]))
+    # The buttons close up when one is switched off (no next level after the last).
+    stack = {"type": "StackButtons", "first": 150, "step": BUTTON_STEP}
     return instance(template, name, components,
-                    [obj("Box", [{"type": "RectLayout", "size": [760, height]}], box)])
+                    [obj("Box", [{"type": "RectLayout", "size": [760, height]}, stack], box)])
 

@@ -1,5 +1,8 @@
 #include "platform/ui/RectLayout.h"
 
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+
 namespace tf {
 
 UiRect RectLayout::place_in(const UiRect& parent) const {
@@ -18,6 +21,15 @@ void RectLayout::stretch_full() {
     anchor_max = glm::vec2(1.0f);
     position = glm::vec2(0.0f);
     size = glm::vec2(0.0f);
+}
+
+void StackButtons::on_late_frame() {
+    float y = first;
+    for (const auto& child : object().children()) {
+        if (!child->active_self() || !child->get_component<Button>()) continue;
+        if (RectLayout* r = child->get_component<RectLayout>()) r->position.y = y;
+        y += step;
+    }
 }
 
 }  // namespace tf

@@ -29,4 +29,18 @@ public:
     void stretch_full();
 };
 
+// Stacks the buttons among its children from the top, in their order, skipping those switched
+// off: a panel whose first button is hidden (the last level has no next one) closes the gap. Each
+// shown button's `position.y` becomes `first` plus `step` for every shown button before it; other
+// children keep their places. Late in the frame, so a button hidden by the frame's calls is left
+// out before the frame is drawn.
+class StackButtons : public Component {
+public:
+    float first = 0.0f;
+    float step = 100.0f;
+
+    void on_activate() override { on_late_frame(); }
+    void on_late_frame() override;
+};
+
 }  // namespace tf

@@ -30,6 +30,11 @@ TF_COMPONENT(RectLayout) {
     TF_FIELD(size);
 }
 
+TF_COMPONENT(StackButtons) {
+    TF_FIELD(first);
+    TF_FIELD(step);
+}
+
 TF_COMPONENT(UiGraphic) {
     TF_FIELD(colour);
     TF_FIELD(raycast_target);
