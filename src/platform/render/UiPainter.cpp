@@ -149,12 +149,13 @@ int UiPainter::paint_world(const Engine& e, std::span<const CanvasLayout> canvas
 // Every picture of the images under `o`, shown or not, goes to the driver as the scene loads: one
 // that first shows in play (the hit overlay) would otherwise be uploaded in the middle of a ride.
 void UiPainter::upload_pictures(const SceneObject& o) {
-    for (const Image* img : o.get_components<Image>()) {
-        std::shared_ptr<Texture> sprite = img->sprite;
-        if (!sprite && img->material) sprite = img->material->main_texture();
-        if (sprite) cache_.texture(sprite);
-    }
-    for (const auto& ch : o.children()) upload_pictures(*ch);
+    o.each_component_in_children<Image>(
+        [this](const Image* img) {
+            std::shared_ptr<Texture> sprite = img->sprite;
+            if (!sprite && img->material) sprite = img->material->main_texture();
+            if (sprite) cache_.texture(sprite);
+        },
+        true);
 }
 
 void UiPainter::paint_image(const UiDrawItem& it, float scale, glm::vec2 origin, ImDrawList& dl) {

@@ -107,8 +107,8 @@ struct CanvasCount {
 };
 
 std::size_t graphics_under(const SceneObject& o) {
-    std::size_t n = o.get_components<UiGraphic>().size();
-    for (const auto& ch : o.children()) n += graphics_under(*ch);
+    std::size_t n = 0;
+    o.each_component_in_children<UiGraphic>([&n](UiGraphic*) { ++n; }, true);
     return n;
 }
 
